@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bus/EventBus.h"
 #include "platform/loop/TaskScheduler.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
@@ -254,6 +255,34 @@ TEST_F(BehaviourTest, ATaskThatFreesItsOwnHostEndsAtItsNextWait) {
   EXPECT_EQ(host, nullptr);
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(TaskScheduler::Instance().Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+struct Ping {};
+
+class Subscriber : public Behaviour {
+ public:
+  explicit Subscriber(int* heard) : _heard(heard) {}
+  void OnEnable() override { EventBus::Instance().Subscribe(this, &Subscriber::OnPing); }
+  void OnPing(const Ping&) { ++*_heard; }
+
+ private:
+  int* _heard;
+};
+
+TEST_F(BehaviourTest, AFreedBehaviourNoLongerHearsTheBus) {
+  int heard = 0;
+  GameObject* object = GameObject::Create("Manager");
+  object->AddComponent<Subscriber>(&heard);
+  EventBus::Instance().Post(Ping{});
+  Destroy(object);
+  loop.RunFrame();
+  EventBus::Instance().Post(Ping{});
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(EventBus::Instance().HandlerCount<Ping>(), 0u);
 }
 
 }  // namespace
