@@ -55,6 +55,22 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksKeepTheirTimes) {
   EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(SequenceTest, DelaysOfTheSequenceAndOfItsTweensAddUp) {
+  GameObject* a = Object("a");
+  GameObject* b = Object("b");
+  Sequence s = Sequence::Create();
+  s.Append(Tween::MoveX(a->transform(), 1, 0.5f).SetDelay(0.25f).OnComplete(Mark("a")))
+      .Append(Tween::MoveX(b->transform(), 1, 0.5f).OnComplete(Mark("b")));
+  s.SetDelay(0.5f);
+  EXPECT_FLOAT_EQ(s.Duration(), 1.25f);
+  loop.RunFor(0.7);
+  EXPECT_EQ(a->transform().position().x, 0);
+  loop.RunFor(1.5);
+  ASSERT_EQ(marks.size(), 2u);
+  ExpectMark(0, "a", 1.25);
+  ExpectMark(1, "b", 1.75);
+}
+
 TEST_F(SequenceTest, EachStepStartsFromWhereThePreviousOneLeft) {
   // The banner: pops in with Flash, holds a second, pops out.
   GameObject* banner = Object("PistiArea");
@@ -122,6 +138,19 @@ TEST_F(SequenceTest, SequenceLoopsRestartOrPlayBackAndCallbacksRunEachLoop) {
   EXPECT_EQ(restarts, 2);
   EXPECT_FALSE(restart.IsActive());
   EXPECT_FALSE(yoyo.IsActive());
+}
+
+TEST_F(SequenceTest, ARestartPutsLaterStepsBackToTheirStartValues) {
+  GameObject* a = Object("a");
+  Sequence s = Sequence::Create();
+  s.Append(Tween::MoveX(a->transform(), 1, 1).SetEase(Ease::Linear))
+      .Append(Tween::MoveY(a->transform(), 1, 1).SetEase(Ease::Linear));
+  s.SetLoops(2, LoopType::Restart);
+  loop.RunFor(2.5);  // halfway through the first step of the second loop
+  EXPECT_NEAR(a->transform().position().x, 0.5f, 0.02f);
+  EXPECT_NEAR(a->transform().position().y, 0, 1e-4f);
+  loop.RunFor(1.5);
+  EXPECT_NEAR(a->transform().position().y, 1, 1e-4f);
 }
 
 TEST_F(SequenceTest, ASequenceGoesOnWhenOneOfItsTargetsIsDestroyed) {
