@@ -61,6 +61,14 @@ inline Round MakeRound(const std::vector<int>& pile, const std::map<int, int>& f
   return round;
 }
 
+// Plays both seats with the bot until the match ends; false if it does not end within
+// `maxThrows` or a throw is refused.
+inline bool PlayToTheEnd(Pisti::Game& game, int maxThrows = 48 * 60) {
+  for (int i = 0; i < maxThrows && !game.IsOver(); ++i)
+    if (!game.Throw(game.Turn(), Pisti::ChooseBotCard(game, game.Turn())).accepted) return false;
+  return game.IsOver();
+}
+
 inline int SumPoints(const std::vector<int>& cards) {
   int sum = 0;
   for (int card : cards) sum += Pisti::CardPoints(card);

@@ -128,7 +128,7 @@ TEST(PistiGame, RefusedThrowsChangeNothing) {
   EXPECT_TRUE(game.Throw(0, inSeat0).accepted);
   EXPECT_FALSE(game.Throw(0, game.Hand(0).front()).accepted);  // the turn has passed
 
-  while (!game.IsOver()) game.Throw(game.Turn(), Pisti::ChooseBotCard(game, game.Turn()));
+  ASSERT_TRUE(PistiDecks::PlayToTheEnd(game));
   const int points0 = game.Points(0), points1 = game.Points(1);
   for (int seat : {0, 1}) {
     const ThrowResult result = game.Throw(seat, 5);
@@ -163,7 +163,7 @@ TEST(PistiGame, SameSeedDealsTheSameGame) {
   auto play = [](std::uint64_t seed) {
     Game game(101, seed, 1);
     std::vector<int> throws = game.FirstPile();
-    while (!game.IsOver()) {
+    for (int i = 0; i < 48 * 60 && !game.IsOver(); ++i) {
       const int card = Pisti::ChooseBotCard(game, game.Turn());
       throws.push_back(card);
       game.Throw(game.Turn(), card);
@@ -188,6 +188,8 @@ struct ScriptedRound {
   bool matchOver;
   std::optional<int> winner;
 };
+
+void PrintTo(const ScriptedRound& round, std::ostream* out) { *out << round.name; }
 
 class PistiRound : public ::testing::TestWithParam<ScriptedRound> {};
 
@@ -256,7 +258,7 @@ TEST_P(PistiRound, EndsWithLastPileMostCardsBonusAndTheTargetRule) {
   EXPECT_EQ(game.LastCapturer(), -1);
   EXPECT_FALSE(Pisti::IsJack(game.Pile().back()));
   // Rounds go on until someone has reached the target at a round's end.
-  while (!game.IsOver()) {
+  for (int i = 0; i < 48 * 60 && !game.IsOver(); ++i) {
     const int round = game.Round();
     const ThrowResult result = game.Throw(game.Turn(), Pisti::ChooseBotCard(game, game.Turn()));
     ASSERT_TRUE(result.accepted);
@@ -267,6 +269,7 @@ TEST_P(PistiRound, EndsWithLastPileMostCardsBonusAndTheTargetRule) {
       EXPECT_EQ(game.RoundStarter(), round % 2);  // starters alternate 0, 1, 0, ...
     }
   }
+  ASSERT_TRUE(game.IsOver());
   EXPECT_GE(std::max(game.Points(0), game.Points(1)), s.target);
 }
 
