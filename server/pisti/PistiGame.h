@@ -55,6 +55,7 @@ class Game {
 
   ThrowResult Throw(int seat, int card);
 
+  // Readers taking a seat read seat 0 for any value other than 1.
   int Turn() const;                          // seat whose turn it is (stays a valid seat once over)
   const std::vector<int>& Hand(int seat) const;
   const std::vector<int>& Pile() const;      // bottom first, top last
