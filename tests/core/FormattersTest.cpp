@@ -64,7 +64,10 @@ TEST_F(ChipUtilsTest, FormatChipUsesTheForcedSeparators) {
   EXPECT_EQ(ChipUtils::FormatChip(1234567890), "1,23B");
   ChipUtils::SetNumberFormat(",", "\xE2\x80\xAF");  // a multi-byte narrow no-break space
   EXPECT_EQ(ChipUtils::FormatChip(1234567), "1,23M");
-  EXPECT_EQ(ChipUtils::FormatGrouped(1234567), "1\xE2\x80\xAF" "234\xE2\x80\xAF" "567");
+  EXPECT_EQ(ChipUtils::FormatGrouped(1234567),
+            "1\xE2\x80\xAF"
+            "234\xE2\x80\xAF"
+            "567");
 }
 
 TEST(DeviceLocale, CLocaleFormatsNumbersAsTheInvariantCulture) {
@@ -82,8 +85,8 @@ TEST(DateUtils, GetFormattedTextShowsHoursOnlyWhenThereAreAny) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "00:00"},      {9, "00:09"},       {10, "00:10"},       {59, "00:59"},       {60, "01:00"},
-      {300, "05:00"},    {3599, "59:59"},    {3600, "01:00:00"},  {3725, "01:02:05"},  {35999, "09:59:59"},
+      {0, "00:00"},        {9, "00:09"},        {10, "00:10"},         {59, "00:59"},      {60, "01:00"},
+      {300, "05:00"},      {3599, "59:59"},     {3600, "01:00:00"},    {3725, "01:02:05"}, {35999, "09:59:59"},
       {36000, "10:00:00"}, {40000, "11:06:40"}, {360000, "100:00:00"}, {-5, "00:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(DateUtils::GetFormattedText(c.seconds), c.text) << c.seconds;

@@ -67,9 +67,14 @@ TEST(Formatter, AlignLeftBetweenBracketsPadsToTheSizeWithOneLeadingSpace) {
     const char* expected;
   };
   const Case cases[] = {
-      {"DATE", 12, "[ DATE       ]"}, {"TIME", 10, "[ TIME     ]"}, {"TYPE", 11, "[ TYPE      ]"},
-      {"MESSAGE", 1, "[ MESSAGE]"},   {"abc", 5, "[ abc ]"},       {"abc", 4, "[ abc]"},
-      {"", 2, "[  ]"},                 {"abc", -7, "[ abc]"},
+      {"DATE", 12, "[ DATE       ]"},
+      {"TIME", 10, "[ TIME     ]"},
+      {"TYPE", 11, "[ TYPE      ]"},
+      {"MESSAGE", 1, "[ MESSAGE]"},
+      {"abc", 5, "[ abc ]"},
+      {"abc", 4, "[ abc]"},
+      {"", 2, "[  ]"},
+      {"abc", -7, "[ abc]"},
   };
   for (const Case& c : cases) EXPECT_EQ(Formatter::AlignLeftBetweenBrackets(c.text, c.size), c.expected);
   EXPECT_EQ(Formatter::Space(3), "   ");
@@ -142,7 +147,8 @@ TEST_F(PersistentLogTest, ConcurrentWritersNeverInterleaveLines) {
   for (int t = 0; t < kThreads; ++t) {
     writers.emplace_back([t] {
       std::string payload(200, static_cast<char>('a' + t));  // long enough to be written in pieces if unguarded
-      for (int i = 0; i < kLines; ++i) PistiLogger::Log("writer " + std::to_string(t) + " line " + std::to_string(i) + " " + payload);
+      for (int i = 0; i < kLines; ++i)
+        PistiLogger::Log("writer " + std::to_string(t) + " line " + std::to_string(i) + " " + payload);
     });
   }
   for (std::thread& w : writers) w.join();

@@ -26,7 +26,6 @@ class TestDataFolder : public ::testing::Environment {
   std::unique_ptr<TempDir> _dir;
 };
 
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new TestDataFolder);
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new TestDataFolder);
 
 }  // namespace

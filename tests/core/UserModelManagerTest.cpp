@@ -49,8 +49,8 @@ TEST_F(UserModelManagerTest, IsBotKnowsTheBotByThePlayersIdPlusOneCharacter) {
     bool bot;
   };
   const Case cases[] = {
-      {"abc123x", true}, {"abc1239", true}, {"abc123", false}, {"abc12", false},
-      {"abc123xy", false}, {"zzz", false}, {"", true},  // no id at all counts as a bot
+      {"abc123x", true},   {"abc1239", true}, {"abc123", false}, {"abc12", false},
+      {"abc123xy", false}, {"zzz", false},    {"", true},  // no id at all counts as a bot
   };
   for (const Case& c : cases) EXPECT_EQ(UserModelManager::IsBot(c.id), c.bot) << c.id;
 }

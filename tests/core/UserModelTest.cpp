@@ -67,8 +67,8 @@ TEST_F(UserModelTest, ADailyBonusOfZeroCountsAsTaken) {
 }
 
 TEST_F(UserModelTest, MissingKeysReadAsZeroFalseOrEmpty) {
-  for (const char* text : {"{}", R"({"user_data": {}})", R"({"user_data": {"data": []}})",
-                           R"({"user_data": {"data": [{}]}})"}) {
+  for (const char* text :
+       {"{}", R"({"user_data": {}})", R"({"user_data": {"data": []}})", R"({"user_data": {"data": [{}]}})"}) {
     UserModel m = UserModel::FromLoginData(json::parse(text));
     EXPECT_EQ(m.Chip(), 0) << text;
     EXPECT_EQ(m.GetUserId(), "") << text;
@@ -83,7 +83,10 @@ TEST_F(UserModelTest, MissingKeysReadAsZeroFalseOrEmpty) {
 
 TEST_F(UserModelTest, HostileLoginDataNeverThrows) {
   const char* documents[] = {
-      "null", "[]", "42", R"("text")",
+      "null",
+      "[]",
+      "42",
+      R"("text")",
       R"({"user_data": []})",
       R"({"user_data": {"chip": "500", "daily_bonus": true, "user_name": 7, "data": "x"}})",
       R"({"user_data": {"chip": 1e300, "data": [null]}})",

@@ -92,8 +92,10 @@ HttpAnswer StoreStandIn(const HttpRequestSeen& request) {
   }
   if (request.method == "POST" && request.target == "/store/purchase") {
     json body = json::parse(request.body);
-    return {200, json{{"purchase_token", "tok-" + body["product_id"].get<std::string>()}, {"order_id", "GPA.1"},
-                      {"signature", "sig"}}.dump()};
+    return {200, json{{"purchase_token", "tok-" + body["product_id"].get<std::string>()},
+                      {"order_id", "GPA.1"},
+                      {"signature", "sig"}}
+                     .dump()};
   }
   return {404, "{}"};
 }
@@ -114,8 +116,8 @@ TEST_F(NetworkServicesTest, StoreListsTheRegisteredProductsWithTheirPrices) {
   EXPECT_EQ(store.FindProduct("coin50k")->priceText, "19.99");
   EXPECT_EQ(store.FindProduct("coin50k")->currencyCode, "TRY");
   EXPECT_EQ(store.FindProduct("coin225k")->priceText, "49.90");
-  EXPECT_EQ(store.FindProduct("remove_ad"), nullptr);        // the store does not sell it
-  EXPECT_EQ(store.FindProduct("not-registered"), nullptr);   // the game did not ask for it
+  EXPECT_EQ(store.FindProduct("remove_ad"), nullptr);       // the store does not sell it
+  EXPECT_EQ(store.FindProduct("not-registered"), nullptr);  // the game did not ask for it
 }
 
 TEST_F(NetworkServicesTest, APurchaseYieldsAReceiptHoldingTheServersToken) {
@@ -166,7 +168,8 @@ TEST_F(NetworkServicesTest, AStoreWithoutAServerFailsToInitialize) {
 
 TEST_F(NetworkServicesTest, SocialSignInGraphQueryAndSignOut) {
   LoopbackHttpServer server([](const HttpRequestSeen& request) -> HttpAnswer {
-    if (request.target == "/social/login") return {200, R"({"access_token": "fb-token", "user_id": "fb7", "expires": 99})"};
+    if (request.target == "/social/login")
+      return {200, R"({"access_token": "fb-token", "user_id": "fb7", "expires": 99})"};
     if (request.target == "/social/me?fields=name,email,first_name" &&
         request.headers.at("authorization") == "Bearer fb-token") {
       return {200, R"({"name": "Ayşe Yılmaz", "email": "a@b.c", "first_name": "Ayşe"})"};

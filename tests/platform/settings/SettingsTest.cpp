@@ -69,8 +69,8 @@ TEST_F(SettingsTest, AMissingOrBrokenConfigFileIsAnError) {
 TEST_F(SettingsTest, CommandLineReadsEveryOption) {
   AppOptions options;
   ASSERT_FALSE(Parse({"--server", "http://127.0.0.1:9", "--server-key", "k", "--data-dir", "/tmp/x", "--device-id",
-                      "device-0123456789", "--headless", "--quit-after", "1.5", "--time-scale", "10", "--config", "c.json",
-                      "--open-notification", R"({"prize":"5000"})"},
+                      "device-0123456789", "--headless", "--quit-after", "1.5", "--time-scale", "10", "--config",
+                      "c.json", "--open-notification", R"({"prize":"5000"})"},
                      options));
   EXPECT_EQ(options.server, "http://127.0.0.1:9");
   EXPECT_EQ(options.serverKey, "k");
@@ -85,8 +85,8 @@ TEST_F(SettingsTest, CommandLineReadsEveryOption) {
 
 TEST_F(SettingsTest, CommandLineRefusesBadValues) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--server", "ftp://x"}, {"--time-scale", "0"}, {"--time-scale", "fast"}, {"--quit-after", "-1"},
-      {"--device-id", "short"}, {"--no-such-option"},
+      {"--server", "ftp://x"}, {"--time-scale", "0"},    {"--time-scale", "fast"},
+      {"--quit-after", "-1"},  {"--device-id", "short"}, {"--no-such-option"},
   };
   for (const auto& args : bad) {
     AppOptions options;
