@@ -7,7 +7,9 @@
 #include "platform/services/LocalCloudStorage.h"
 #include "platform/services/LocalSocialNetwork.h"
 #include "platform/services/LocalStore.h"
+#include "core/utils/DateUtils.h"
 
+using Utils::DateUtils;
 using nlohmann::json;
 
 namespace {
@@ -92,17 +94,21 @@ HttpAnswer StoreStandIn(const HttpRequestSeen& request) {
   }
   if (request.method == "POST" && request.target == "/store/purchase") {
     json body = json::parse(request.body);
-    return {200, json{{"purchase_token", "tok-" + body["product_id"].get<std::string>()},
-                      {"order_id", "GPA.1"},
-                      {"signature", "sig"}}
+    std::string token = "tok-" + body["product_id"].get<std::string>();
+    std::string receipt = json{{"productId", body["product_id"]}, {"purchaseToken", token}}.dump();
+    return {200, json{{"product_id", body["product_id"]},
+                      {"purchase_token", token},
+                      {"receipt", receipt},
+                      {"signature", "sig-of-" + receipt}}
                      .dump()};
   }
   return {404, "{}"};
 }
 
+json ReceiptPayload(const std::string& receipt) { return json::parse(json::parse(receipt)["Payload"].get<std::string>()); }
+
 std::string TokenFromReceipt(const std::string& receipt) {
-  json payload = json::parse(json::parse(receipt)["Payload"].get<std::string>());
-  return json::parse(payload["json"].get<std::string>())["purchaseToken"].get<std::string>();
+  return json::parse(ReceiptPayload(receipt)["json"].get<std::string>())["purchaseToken"].get<std::string>();
 }
 
 TEST_F(NetworkServicesTest, StoreListsTheRegisteredProductsWithTheirPrices) {
@@ -133,6 +139,8 @@ TEST_F(NetworkServicesTest, APurchaseYieldsAReceiptHoldingTheServersToken) {
   const StorePurchase& purchase = listener.purchases[0];
   EXPECT_EQ(purchase.productId, "coin50k");
   EXPECT_EQ(TokenFromReceipt(purchase.receipt), "tok-coin50k");
+  json payload = ReceiptPayload(purchase.receipt);  // the signature still matches the store's text
+  EXPECT_EQ(payload["signature"], "sig-of-" + payload["json"].get<std::string>());
   EXPECT_EQ(server.Requests().back().headers["authorization"], "Bearer session");
   EXPECT_EQ(store.PendingPurchases().size(), 1u);
   store.ConfirmPendingPurchase(purchase.transactionId);
@@ -168,8 +176,11 @@ TEST_F(NetworkServicesTest, AStoreWithoutAServerFailsToInitialize) {
 
 TEST_F(NetworkServicesTest, SocialSignInGraphQueryAndSignOut) {
   LoopbackHttpServer server([](const HttpRequestSeen& request) -> HttpAnswer {
-    if (request.target == "/social/login")
-      return {200, R"({"access_token": "fb-token", "user_id": "fb7", "expires": 99})"};
+    if (request.target == "/social/login") {
+      json body = json::parse(request.body);
+      if (body["email"] != "ayse@example.com" || body["name"] != "Ayşe Yılmaz") return {400, "{}"};
+      return {200, R"({"access_token": "fb-token", "user_id": "fb7", "expires_in": 3600})"};
+    }
     if (request.target == "/social/me?fields=name,email,first_name" &&
         request.headers.at("authorization") == "Bearer fb-token") {
       return {200, R"({"name": "Ayşe Yılmaz", "email": "a@b.c", "first_name": "Ayşe"})"};
@@ -178,14 +189,14 @@ TEST_F(NetworkServicesTest, SocialSignInGraphQueryAndSignOut) {
   });
   BuildSettings::SetServerAddress(server.BaseUrl());
   LocalSocialNetwork social;
-  social.SetAccount("ayse");
+  social.SetAccount("Ayşe Yılmaz", "ayse@example.com");
   std::optional<SocialLoginResult> login;
   social.LogInWithReadPermissions({"public_profile", "email"}, [&](const SocialLoginResult& r) { login = r; });
   ASSERT_TRUE(RunUntil([&] { return login.has_value(); }));
   ASSERT_TRUE(login->IsSignedIn());
   ASSERT_TRUE(social.CurrentAccessToken());
   EXPECT_EQ(social.CurrentAccessToken()->userId, "fb7");
-  EXPECT_EQ(json::parse(server.Requests()[0].body)["account"], "ayse");
+  EXPECT_GT(social.CurrentAccessToken()->expirationTime, DateUtils::UnixNow());
 
   std::optional<SocialGraphResult> graph;
   social.GraphGet("/me?fields=name,email,first_name", [&](const SocialGraphResult& r) { graph = r; });
