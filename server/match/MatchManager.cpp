@@ -123,6 +123,13 @@ void MatchManager::StartBotMatch(const std::string& userId, int room, std::int64
   match.AddHuman(player.value());
   match.AddBot(BotProfile::Make(userId, stake, _services.config.botNames, _services.baseUrl, _services.random));
   _matchOfUser[userId] = match.Id();
+  // A bot match nobody comes to is dropped after the time a player may stay away.
+  const std::string botMatchId = match.Id();
+  _botWaits[botMatchId] = _services.scheduler.After(_services.config.forfeitTime, [this, botMatchId] {
+    _botWaits.erase(botMatchId);
+    auto it = _matches.find(botMatchId);
+    if (it != _matches.end() && it->second->GetState() == Match::State::Waiting) it->second->Cancel();
+  });
   _services.hub.PushToUser(userId, Protocol::kMatchData,
                            {{"match_id", searchMatchId},
                             {"op_code", Protocol::OpCode::kBotMatchReady},
