@@ -29,14 +29,15 @@ class Socket : public EnvelopeSocket, public std::enable_shared_from_this<Socket
                               bool expectsAnswer) override;
 
  private:
-  enum class State { Closed, Connecting, Connected, Closing };
-  friend class WebSocketConnection;
+  enum class State { Closed, Connecting, Connected };
   // Network thread: what the connection reports.
-  void OnFrame(std::string_view text);
+  void OnOpen();
   void OnClosed(const Error& reason, bool wasConnected);
 
   Endpoint _endpoint;
   std::atomic<State> _state{State::Closed};
   // Network thread only.
   std::shared_ptr<WebSocketConnection> _connection;
+  std::optional<Promise<Unit>> _connectPromise;
+  std::vector<Promise<Unit>> _closePromises;
 };
