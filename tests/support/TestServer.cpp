@@ -5,7 +5,11 @@
 
 #include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
+// Beast's request parser trips a false maybe-uninitialized warning in optimised sanitizer builds.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/beast/http.hpp>
+#pragma GCC diagnostic pop
 #include <boost/beast/websocket.hpp>
 
 namespace asio = boost::asio;
@@ -35,10 +39,11 @@ class WebSocketPeer : public TestSocketPeer, public std::enable_shared_from_this
 
   void Accept(http::request<http::string_body> request, std::function<void()> onOpen) {
     auto self = shared_from_this();
-    _ws.control_callback([self](websocket::frame_type kind, beast::string_view) {
+    // The stream owns this callback, so a raw pointer: a shared one would keep the peer forever.
+    _ws.control_callback([raw = this](websocket::frame_type kind, beast::string_view) {
       if (kind == websocket::frame_type::ping) {
-        std::lock_guard lock(self->_mutex);
-        ++self->_pings;
+        std::lock_guard lock(raw->_mutex);
+        ++raw->_pings;
       }
     });
     _ws.async_accept(request, [self, onOpen](error_code ec) {
