@@ -9,11 +9,11 @@
 #include "net/ucss/Transaction.h"
 #include "net/ucss/UCSSconfig.h"
 #include "platform/loop/Result.h"
-#include "platform/loop/TaskHost.h"
+#include "platform/scene/Behaviour.h"
 
 namespace Ucss {
 
-class BaseProtocol : public TaskHost {
+class BaseProtocol : public Behaviour {
  public:
   std::int32_t TimeOut = UCSSconfig::requestDefaultTimeOut;
   float TimeOutCheck = UCSSconfig::requestDefaultTimeOutCheck;
@@ -29,8 +29,8 @@ class BaseProtocol : public TaskHost {
   bool IsTransactionValid(const std::string& id) const;
   const std::map<std::string, Transaction>& Transactions() const { return _transactions; }
 
-  // The per-frame check; runs every frame while the protocol exists.
-  void Update();
+  // The per-frame check; runs every frame while the protocol's object is in the scene.
+  void Update() override;
 
  protected:
   virtual Status OnTimeOut(const Transaction&) { return Unit{}; }

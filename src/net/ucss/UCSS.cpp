@@ -8,17 +8,14 @@
 
 #include "net/ucss/Common.h"
 #include "net/ucss/HTTPProtocol.h"
-#include "platform/loop/MainLoop.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/ObjectRef.h"
+#include "platform/scene/Scene.h"
 #include "platform/loop/Time.h"
 
 namespace Ucss {
 
 namespace {
-std::unique_ptr<UCSS>& Slot() {
-  static std::unique_ptr<UCSS> instance;
-  return instance;
-}
-
 UCSS::LogSink& Sink() {
   static UCSS::LogSink sink;
   return sink;
@@ -43,27 +40,19 @@ std::string NewGuid() {
 }  // namespace
 
 UCSS& UCSS::Instance() {
-  auto& slot = Slot();
-  if (!slot) slot.reset(new UCSS());
-  return *slot;
+  static ObjectRef<UCSS> instance;
+  if (!instance) {
+    GameObject* object = GameObject::Create("UCSS", Scene::Find("Controllers"));
+    instance = object->AddComponent<UCSS>();
+  }
+  return *instance.get();
 }
-
-UCSS::UCSS() {
-  _phaseHandler = MainLoop::Instance().AddPhaseHandler(MainLoop::Phase::Update, [this](float) {
-    if (_http) _http->Update();
-  });
-}
-
-UCSS::~UCSS() { MainLoop::Instance().RemovePhaseHandler(_phaseHandler); }
-
-void UCSS::Destroy() { Slot().reset(); }
 
 HTTPProtocol& UCSS::HTTP() {
-  if (!_http) {
-    _http = std::make_unique<HTTPProtocol>();
-    _http->Init();
-  }
-  return *_http;
+  if (auto* http = gameObject()->GetComponent<HTTPProtocol>()) return *http;
+  auto* http = gameObject()->AddComponent<HTTPProtocol>();
+  http->Init();
+  return *http;
 }
 
 std::string UCSS::GenerateTransactionId(const std::string& data) {

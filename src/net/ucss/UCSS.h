@@ -1,17 +1,19 @@
 #pragma once
-// The single access point of the transaction layer. Instance() creates the layer on first use;
-// HTTP() creates, initialises and returns its HTTP protocol. The per-frame check runs in the
-// main loop's Update phase.
+// The single access point of the transaction layer: a scene object named "UCSS" (placed under
+// "Controllers" when that object exists) carrying this component. HTTP() adds, initialises and
+// returns its HTTP protocol, whose per-frame check then runs with the scene's updates.
 #include <functional>
-#include <memory>
 #include <string>
+
+#include "platform/scene/Behaviour.h"
 
 namespace Ucss {
 
 class HTTPProtocol;
 
-class UCSS {
+class UCSS : public Behaviour {
  public:
+  // Creates the object on first use (and again after the scene was reset).
   static UCSS& Instance();
   HTTPProtocol& HTTP();
 
@@ -23,16 +25,6 @@ class UCSS {
   static void SetDebugLog(LogSink sink);
   static void LogWarning(const std::string& text);
   static void LogError(const std::string& text);
-
-  // Tests: drop the layer and its transactions.
-  static void Destroy();
-
-  ~UCSS();
-
- private:
-  UCSS();
-  std::unique_ptr<HTTPProtocol> _http;
-  int _phaseHandler = 0;
 };
 
 }  // namespace Ucss

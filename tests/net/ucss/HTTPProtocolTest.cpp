@@ -4,6 +4,8 @@
 #include "net/ucss/HTTPProtocol.h"
 #include "net/ucss/UCSS.h"
 #include "platform/loop/MainLoop.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "support/TestServer.h"
 #include "support/WaitFor.h"
 
@@ -15,7 +17,7 @@ class HTTPProtocolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MainLoop::Instance().Reset();
-    UCSS::Destroy();
+    Scene::Reset();
     UCSS::SetDebugLog([this](const std::string& line) { log.push_back(line); });
     server.Serve("/site/bad.txt", {200, "kötü\nçirkin\n"});
     server.Serve("/missing", {404, "no"});
@@ -26,7 +28,7 @@ class HTTPProtocolTest : public ::testing::Test {
   }
   void TearDown() override {
     ReleaseHeld();
-    UCSS::Destroy();
+    Scene::Reset();
     UCSS::SetDebugLog(nullptr);
   }
 
@@ -210,4 +212,22 @@ TEST(UcssCommon, Md5SumAndSecondsSince2012) {
   EXPECT_EQ(Common::GetSeconds() - before, 5);
 }
 
+}  // namespace
+
+namespace {
+TEST(UcssAccessPoint, LivesOnASceneObjectUnderControllersWhenThereIsOne) {
+  MainLoop::Instance().Reset();
+  Scene::Reset();
+  UCSS& alone = UCSS::Instance();
+  EXPECT_EQ(alone.gameObject()->path(), "UCSS");
+  EXPECT_EQ(&alone, &UCSS::Instance());
+  EXPECT_EQ(&alone.HTTP(), &UCSS::Instance().HTTP());
+  EXPECT_EQ(alone.HTTP().TimeOut, 10);
+  EXPECT_FLOAT_EQ(alone.HTTP().TimeOutCheck, 0.5f);
+
+  Scene::Reset();
+  GameObject::Create("Controllers");
+  EXPECT_EQ(UCSS::Instance().gameObject()->path(), "Controllers/UCSS");
+  Scene::Reset();
+}
 }  // namespace
