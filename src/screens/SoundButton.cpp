@@ -1,0 +1,4 @@
+#include "screens/SoundButton.h"
+
+void SoundButton::Flip() { _isSoundOpen = !_isSoundOpen; }
+void SoundButton::ShowLook() {}
