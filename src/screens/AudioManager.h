@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/AudioClips.h"
+#include "platform/scene/Behaviour.h"
 
 class AudioSource;
 class LoginResponse;
@@ -21,7 +22,7 @@ class PlayMainMusicEvent;
 class UpdateSoundSettingsEvent;
 }  // namespace Events
 
-class AudioManager {
+class AudioManager : public Behaviour {
  public:
   static constexpr float kFadeOutSeconds = 0.5f;
 
@@ -54,9 +55,13 @@ class AudioManager {
   void PlayMainMusicFlow(const Events::PlayMainMusicEvent& e);
   void UpdateSoundSettings(const Events::UpdateSoundSettingsEvent& e);
 
+ protected:
+  void OnEnable() override;
+
  private:
   void PlayEffect(const std::string& clip);
   void FadeOutMusic();
 
   bool _isSoundOpen = true;
+  TaskHandle _fade;
 };

@@ -4,12 +4,14 @@
 
 #include "screens/Popup.h"
 
-class FacebookPopup : public Popup {
+class FacebookPopup : public Cloneable<FacebookPopup, Popup> {
  public:
   Button* facebookButton = nullptr;
   Button* closeButton = nullptr;
 
   void Initialize(std::function<void()> open, std::function<void()> close);
+
+  void RemapReferences(const CloneMap& map) override;
 
  private:
   std::function<void()> _openAction;

@@ -7,7 +7,7 @@
 
 class InputField;
 
-class FeedbackPopup : public Popup {
+class FeedbackPopup : public Cloneable<FeedbackPopup, Popup> {
  public:
   Text* feedbackEmail = nullptr;
   InputField* feedbackMessage = nullptr;
@@ -21,6 +21,8 @@ class FeedbackPopup : public Popup {
   void SendFeedback();
   // The form rule, on its own.
   static bool IsValid(const std::string& email, const std::string& message);
+
+  void RemapReferences(const CloneMap& map) override;
 
  private:
   std::function<void()> _okAction;

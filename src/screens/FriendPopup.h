@@ -7,7 +7,7 @@
 
 class Image;
 
-class FriendPopup : public Popup {
+class FriendPopup : public Cloneable<FriendPopup, Popup> {
  public:
   Text* friendPopupTitle = nullptr;
   Text* friendPopupText = nullptr;
@@ -19,4 +19,6 @@ class FriendPopup : public Popup {
 
   void Initialize(const std::string& titleText, const std::string& message, const std::string& ppUrl,
                   PopupType popupType, std::function<void()> ok, std::function<void()> cancel);
+
+  void RemapReferences(const CloneMap& map) override;
 };

@@ -1,5 +1,12 @@
 #include "screens/Popup.h"
 
+#include <utility>
+
+#include "platform/scene/Button.h"
+#include "platform/scene/CloneMap.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Text.h"
+
 const char* Popup::TypeName(PopupType type) {
   switch (type) {
     case PopupType::NONE: return "NONE";
@@ -36,11 +43,45 @@ const char* Popup::TypeName(PopupType type) {
   return "";
 }
 
-void Popup::Initialize(const std::string&, const std::string&, PopupType popupType, std::function<void()>,
-                       std::function<void()>) {
-  _popupType = popupType;
+namespace {
+
+void SetText(Text* text, const std::string& value) {
+  if (text) text->text = value;
 }
 
-void Popup::Initialize(const std::string&, const std::string&, PopupType popupType, std::function<void()>) {
+void Bind(Button* button, std::function<void()> action) {
+  if (!button) return;
+  button->onClick.RemoveAllListeners();
+  button->onClick.AddListener(std::move(action));
+}
+
+}  // namespace
+
+void Popup::Initialize(const std::string& titleText, const std::string& infoText, PopupType popupType,
+                       std::function<void()> okCancelAreaOkClicked, std::function<void()> okCancelAreaCancelClicked) {
+  SetText(title, titleText);
+  SetText(info, infoText);
+  if (okCancelArea) okCancelArea->SetActive(true);
   _popupType = popupType;
+  Bind(okCancelAreaOkButton, std::move(okCancelAreaOkClicked));
+  Bind(okCancelAreaCancelButton, std::move(okCancelAreaCancelClicked));
+}
+
+void Popup::Initialize(const std::string& titleText, const std::string& infoText, PopupType popupType,
+                       std::function<void()> okAreaClicked) {
+  SetText(title, titleText);
+  SetText(info, infoText);
+  if (okArea) okArea->SetActive(true);
+  _popupType = popupType;
+  Bind(okAreaButton, std::move(okAreaClicked));
+}
+
+void Popup::RemapReferences(const CloneMap& map) {
+  okCancelArea = map.Remap(okCancelArea);
+  okArea = map.Remap(okArea);
+  okAreaButton = map.RemapComponent(okAreaButton);
+  okCancelAreaOkButton = map.RemapComponent(okCancelAreaOkButton);
+  okCancelAreaCancelButton = map.RemapComponent(okCancelAreaCancelButton);
+  title = map.RemapComponent(title);
+  info = map.RemapComponent(info);
 }

@@ -5,11 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/scene/Behaviour.h"
+
 class GameObject;
 class Button;
 class Text;
 
-class Popup {
+class Popup : public Cloneable<Popup, Behaviour> {
  public:
   enum class PopupType : std::int32_t {
     NONE = 0,
@@ -46,7 +48,6 @@ class Popup {
   // The member name as written into the log ("DISCONNECT"); "" outside the enumeration.
   static const char* TypeName(PopupType type);
 
-  virtual ~Popup() = default;
 
   GameObject* okCancelArea = nullptr;
   GameObject* okArea = nullptr;
@@ -64,6 +65,8 @@ class Popup {
                   std::function<void()> okAreaClicked);
   PopupType GetType() const { return _popupType; }
   void SetType(PopupType popupType) { _popupType = popupType; }
+
+  void RemapReferences(const CloneMap& map) override;
 
  protected:
   PopupType _popupType = PopupType::NONE;

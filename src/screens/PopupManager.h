@@ -3,9 +3,11 @@
 // public operations) and the popup of a fixed kind appears on top of those already open; closing
 // the top one uncovers the one below. A lost connection, a server update and maintenance block
 // every further popup until answered.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/scene/Behaviour.h"
 #include "screens/Popup.h"
 
 class BaseEvent;
@@ -49,7 +51,7 @@ class ServerInfoEvent;
 class SpecialOfferEvent;
 class AdRequestEvent;
 
-class PopupManager {
+class PopupManager : public Behaviour {
  public:
   using PopupType = Popup::PopupType;
   static inline const std::string STORE_URL = "market://details?id=com.quendel.zarvento";
@@ -121,6 +123,23 @@ class PopupManager {
   void SpecialOfferEventFlow(const SpecialOfferEvent& e);
   void AdRequestEventFlow(const AdRequestEvent& e);
 
+ protected:
+  void OnEnable() override;
+
  private:
+  // A button action: logs the current kind with `suffix` (" accept.", " reject.", " cancel."),
+  // then does the work.
+  std::function<void()> Action(const char* suffix, std::function<void()> work);
+  void ClosePopup(Popup* p);
+  void UpdateCurrentType();
+  template <class T>
+  T* Clone(T* viewTemplate, PopupType type);
+  void OpenPlain(PopupType type, const std::string& titleText, const std::string& infoText,
+                 std::function<void(Popup*)> onConfirm);
+  void OpenTwoButtons(Popup* viewTemplate, PopupType type, const std::string& titleText, const std::string& infoText,
+                      std::function<void(Popup*)> onConfirm, std::function<void(Popup*)> onCancel,
+                      const char* cancelSuffix);
+  Task RequestChipUpdateForFiveStarRoutine();
+
   PopupType _currentPopupType = PopupType::NONE;
 };

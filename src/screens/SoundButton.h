@@ -1,10 +1,12 @@
 #pragma once
 // The sound switch of the menu: two looks (on, off) and a button that flips the
 // "is_open_sound" preference and announces the change.
+#include "platform/scene/Behaviour.h"
+
 class GameObject;
 class Button;
 
-class SoundButton {
+class SoundButton : public Behaviour {
  public:
   GameObject* open = nullptr;
   GameObject* close = nullptr;
@@ -12,6 +14,9 @@ class SoundButton {
 
   void Flip();
   bool IsSoundOpen() const { return _isSoundOpen; }
+
+ protected:
+  void Start() override;
 
  private:
   void ShowLook();

@@ -11,7 +11,7 @@ namespace Models {
 class CampaignItem;
 }
 
-class SpecialOfferPopup : public Popup {
+class SpecialOfferPopup : public Cloneable<SpecialOfferPopup, Popup> {
  public:
   Button* close = nullptr;
   // Per row: the four tappable parts.
@@ -25,6 +25,11 @@ class SpecialOfferPopup : public Popup {
   void Initialize(const std::vector<Models::CampaignItem>& items, std::function<void(const std::string&)> openAction,
                   std::function<void()> closeAction);
   const std::vector<std::string>& SkuList() const { return _skuList; }
+
+  void RemapReferences(const CloneMap& map) override;
+
+ protected:
+  void Start() override;
 
  private:
   std::vector<std::string> _skuList;

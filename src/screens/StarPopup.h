@@ -5,7 +5,7 @@
 
 #include "screens/Popup.h"
 
-class StarPopup : public Popup {
+class StarPopup : public Cloneable<StarPopup, Popup> {
  public:
   // Index 0 is one star.
   std::vector<Button*> stars;
@@ -20,6 +20,11 @@ class StarPopup : public Popup {
   // Binds the stars (four and five rate, below closes; every star rates under the remote switch)
   // and the close button.
   void BindButtons();
+
+  void RemapReferences(const CloneMap& map) override;
+
+ protected:
+  void Start() override;
 
  private:
   std::function<void()> _openAction;

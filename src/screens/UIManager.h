@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/INetworkScreens.h"
+#include "platform/scene/Behaviour.h"
 
 class GameObject;
 class Text;
@@ -50,7 +51,7 @@ class UserModelChangedEvent;
 class ShowDuelloResponse;
 class OpenBuyChipsScreen;
 
-class UIManager : public INetworkScreens {
+class UIManager : public Behaviour, public INetworkScreens {
  public:
   static inline const std::string FACEBOOK_POPUP_KEY = "can_show_facebook";
   static inline const std::string STAR_POPUP_KEY = "can_show_stars";
@@ -101,6 +102,8 @@ class UIManager : public INetworkScreens {
   IAdManager* am = nullptr;
   // Loads a picture address into an image (the image cache); null: pictures are not loaded.
   std::function<void(const std::string& url, Image* image)> getImage;
+  // Applies the display settings (the renderer sets it): vertical sync and the target frame rate.
+  std::function<void(bool vSync, int targetFrameRate)> applyFrameRate;
 
   // Bound to buttons in the scene, and called by other parts.
   void ShowTableSelect() override;
@@ -155,7 +158,21 @@ class UIManager : public INetworkScreens {
   bool IsInitializedInApp() const { return _isInitializedInApp; }
   bool IsWaitingSpecialOffer() const { return _isWaitingSpecialOffer; }
 
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+
  private:
+  Task FrameRateRoutine();
+  Task EndGameRoutine(::EndGameEvent e);
+  Task SpecialOfferRoutine();
+  void ShowAds(const ::EndGameEvent& e);
+  bool CanShowLastChance(const ::EndGameEvent& e) const;
+  void ShowOnlyBackground(int roomId);
+  void ResetGameEndArea();
+
   bool _playMyTimer = false;
   bool _playOpponentTimer = false;
   float _myTimerValue = 0;
