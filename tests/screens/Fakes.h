@@ -1,8 +1,11 @@
 #pragma once
 // Recording stand-ins for the managers the screens call.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/bus/EventBus.h"
 
 #include "core/models/CampaignItem.h"
 #include "economy/IAdManager.h"
@@ -17,6 +20,18 @@
 #include "social/IInviteFriendManager.h"
 #include "social/ILeaderboardManager.h"
 #include "social/IMessageManager.h"
+
+// Counts the posts of one event type and keeps the last one.
+template <class E>
+struct Recorder {
+  int count = 0;
+  std::optional<E> last;
+  Recorder() { EventBus::Instance().Subscribe(this, &Recorder::On); }
+  void On(const E& e) {
+    ++count;
+    last.emplace(e);
+  }
+};
 
 // Every call as one line ("Reconnect", "AcceptPlayRequest u7 3 m1").
 struct CallLog {

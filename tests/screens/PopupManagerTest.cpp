@@ -34,18 +34,6 @@
 
 namespace {
 
-// Counts the posts of one event type (and keeps the last one).
-template <class E>
-struct Recorder {
-  int count = 0;
-  std::optional<E> last;
-  Recorder() { EventBus::Instance().Subscribe(this, &Recorder::On); }
-  void On(const E& e) {
-    ++count;
-    last.emplace(e);
-  }
-};
-
 class PopupManagerTest : public PopupSceneFixture {};
 
 }  // namespace
