@@ -1,0 +1,6 @@
+#pragma once
+// A decorative particle drifting towards random targets.
+class Particule {
+ public:
+  float speed = 0.1f;
+};
