@@ -1,15 +1,18 @@
 #pragma once
 // The in-game chat: opens the on-screen keyboard, hands the typed line to the chat channel and
-// shows received lines in a balloon beside each plate for 4 seconds.
+// shows each received line in the sender's balloon for 4 seconds.
 #include <string>
+
+#include "platform/scene/Behaviour.h"
 
 class GameObject;
 class Text;
 class Button;
+class IKeyboard;
 class IMessageManager;
 class ChatMessageResponse;
 
-class ChatManager {
+class ChatManager : public Behaviour {
  public:
   IMessageManager* mm = nullptr;
   GameObject* myBalloon = nullptr;
@@ -18,10 +21,23 @@ class ChatManager {
   Text* opponentChatText = nullptr;
   Button* toggle = nullptr;
 
+  static constexpr int kCharacterLimit = 30;
+  static constexpr double kBalloonSeconds = 4;
+
   void OpenKeyboard();
+  // A non-empty line goes to the chat channel.
   void SendChatMessage(const std::string& text);
   void ChatMessageResponseEvent(const ChatMessageResponse& message);
 
+ protected:
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+
  private:
+  Task HideBalloon(GameObject* balloon);
+
+  IKeyboard* _keyboard = nullptr;
+  // The keyboard's entry has been taken.
   bool _isFinished = true;
 };

@@ -1,8 +1,12 @@
 #pragma once
 // Follows one match from the deal to the result: turns the match-state messages into orders for
 // the card view, the turn state, the score and pile displays, and at the end EndGameEvent.
+// Holds no game rules: the server deals, judges every throw, counts the points.
 #include <optional>
 #include <string>
+
+#include "net/BotModel.h"
+#include "platform/scene/Behaviour.h"
 
 class GameObject;
 class Button;
@@ -25,7 +29,7 @@ class SetTurnEvent;
 class PlayWithFriendEvent;
 class WaitingForDuello;
 
-class GameManager {
+class GameManager : public Behaviour {
  public:
   CardManager* cm = nullptr;
   ITableNetwork* nm = nullptr;
@@ -38,10 +42,12 @@ class GameManager {
   GameObject* chatToggleArea = nullptr;
   GameObject* pistiArea = nullptr;
   GameObject* newRoundArea = nullptr;
-  // The invitation panel's object, shown and hidden with the invite-friends manager.
+  // The invitation panel's object, shown and hidden together with the invite-friends manager.
   GameObject* inviteFriendArea = nullptr;
   Button* myAreaButton = nullptr;
   Button* opponentAreaButton = nullptr;
+
+  static constexpr const char* kLoadingText = "YÜKLENİYOR";
 
   // Bus handlers.
   void CreateGameResponseEvent(const CreateGameResponse& response);
@@ -55,7 +61,7 @@ class GameManager {
   void WaitingForDuelloFlow(const WaitingForDuello& event);
   void CreateNextRoundFlow(const CreateNextRoundResponse& response);
 
-  // The single place where the turn changes.
+  // The single place where the turn changes: both timers and which hand cards can be tapped.
   void PrepareTurnState(bool isMyTurn);
   void SetPileCount(int count);
   void SetMyPoints(int points);
@@ -79,13 +85,28 @@ class GameManager {
   bool IsGameStart() const { return _isGameStart; }
   bool IsFirstCollect() const { return _isFirstCollect; }
   const std::string& OpponentId() const { return _opponentId; }
+  const std::optional<BotModel>& GetBotModel() const { return _botModel; }
+
+ protected:
+  void OnEnable() override;
+  void Start() override;
 
  private:
+  Task CreateGame(CreateGameResponse response);
+  Task ThrownCard(ThrownCardResponse response);
+  Task CreateNextRound(CreateNextRoundResponse response);
+  Task EndGame(EndGameResponse response);
+  Task QuitDuelloWaiting();
+  void PostTimers();
+
   int _myPoints = 0;
   int _opponentPoints = 0;
   int _pileCount = 0;
   bool _isMyTurn = false;
   std::string _opponentId;
+  std::optional<BotModel> _botModel;
   bool _isGameStart = false;
   bool _isFirstCollect = true;
+  TaskHandle _createGame;
+  TaskHandle _duelloWaiting;
 };

@@ -1,11 +1,14 @@
 #pragma once
 // One turn timer on a name plate: the seconds left, green from 10 to 5, red from 4 to 0, and a
 // glow that pulses at every change.
+#include "platform/scene/Behaviour.h"
+#include "platform/tween/Sequence.h"
+
 class GameObject;
 class Text;
 class Image;
 
-class TimerManager {
+class TimerManager : public Behaviour {
  public:
   Text* text = nullptr;
   GameObject* red = nullptr;
@@ -14,7 +17,13 @@ class TimerManager {
   // The value shown.
   int time = 0;
 
-  // Called each frame by the screen flow with the seconds left of the running turn (10 while
-  // that player's timer is stopped).
+  // Called each frame by the screen flow with max(0, 10 - whole seconds of the running turn), or
+  // 10 while that player's timer is stopped.
   void SetTime(int value);
+
+ protected:
+  void Start() override;
+
+ private:
+  Sequence _pulse;
 };
