@@ -36,11 +36,23 @@ void TableEvents::Subscribe() {
   bus.Subscribe(this, &TableEvents::OnDuelloGivenUp);
 }
 
-void TableTest::SetUp() {
+void ResetTableWorld(const std::string& userId, const json& userValue) {
   Scene::Reset();
   MainLoop::Instance().Reset();
   EventBus::Instance().Clear();
   TableManager::Reset();
+  auto dataDir = std::filesystem::temp_directory_path() / ("zarvento-table-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dataDir);
+  Application::SetPersistentDataPath(dataDir.string());
+  PlayerPrefs::Open((dataDir / "prefs.db").string());
+  PlayerPrefs::DeleteKey("is_open_chat");
+  Utils::ChipUtils::SetNumberFormat(".", ",");
+  json account = {{"user_id", userId}, {"value", userValue}};
+  UserModelManager::SetUserModel(UserModel::FromLoginData(json{{"user_data", {{"data", json::array({account})}}}}));
+}
+
+void TableTest::SetUp() {
+  ResetTableWorld(kMe);
   // Tables of cases build the scene again within one test.
   templates.clear();
   closedImages.clear();
@@ -50,14 +62,6 @@ void TableTest::SetUp() {
   invite = FakeInvite();
   profiles = FakeProfiles();
   events = TableEvents();
-  auto dataDir = std::filesystem::temp_directory_path() / ("zarvento-table-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dataDir);
-  Application::SetPersistentDataPath(dataDir.string());
-  PlayerPrefs::Open((dataDir / "prefs.db").string());
-  PlayerPrefs::DeleteKey("is_open_chat");
-  Utils::ChipUtils::SetNumberFormat(".", ",");
-  UserModelManager::SetUserModel(UserModel::FromLoginData(json{{"user_data", {{"data", json::array({{{"user_id", kMe}}})}}}}));
-
   for (int n = 1; n <= 52; ++n) {
     auto card = GameObject::CreateTemplate(std::to_string(n));
     card->AddComponent<Card>();

@@ -61,6 +61,9 @@ struct TableEvents {
   void OnDuelloGivenUp(const ShowDuelloResponse&) { ++duelloGivenUp; }
 };
 
+// A clean scene, bus, clock, preference store and signed-in player for the table's screens.
+void ResetTableWorld(const std::string& userId, const nlohmann::json& userValue = nlohmann::json::object());
+
 class TableTest : public ::testing::Test {
  protected:
   static constexpr const char* kMe = "me-123";
