@@ -1,0 +1,75 @@
+#include "CommandLine.h"
+
+#include <filesystem>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/services/LocalPush.h"
+#include "platform/services/PlatformServices.h"
+#include "platform/settings/Application.h"
+#include "platform/settings/BuildSettings.h"
+
+namespace {
+
+bool IsServerAddress(const std::string& address) {
+  return address.starts_with("http://") || address.starts_with("https://");
+}
+
+}  // namespace
+
+std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOptions& options) {
+  CLI::App app{"Zarvento: online Pişti for virtual chips."};
+  app.add_option("--server", options.server, "the game server's base address, http://HOST:PORT (https for TLS)")
+      ->check([](const std::string& value) {
+        return IsServerAddress(value) ? std::string() : "must start with http:// or https://";
+      });
+  app.add_option("--server-key", options.serverKey, "the game server's key");
+  app.add_option("--data-dir", options.dataDir, "the persistent data folder (default $XDG_DATA_HOME/zarvento)");
+  app.add_option("--device-id", options.deviceId, "the device id to sign in with (10 to 128 characters)")
+      ->check([](const std::string& value) {
+        return value.size() >= 10 && value.size() <= 128 ? std::string() : "must have 10 to 128 characters";
+      });
+  app.add_flag("--headless", options.headless, "no window, silent audio");
+  app.add_option("--quit-after", options.quitAfter, "quit after SECONDS of game time")->check(CLI::NonNegativeNumber);
+  app.add_option("--time-scale", options.timeScale, "run the game clock X times as fast as the wall clock")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--config", options.configFile, "a JSON settings file (default DIR/settings.json)");
+  app.add_option("--open-notification", options.openNotification,
+                 "start as if a push notification with this JSON additional data was opened");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  return std::nullopt;
+}
+
+Status CommandLine::Apply(const AppOptions& options) {
+  if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
+  Application::SetHeadless(options.headless);
+  if (!options.deviceId.empty()) Application::SetDeviceUniqueIdentifier(options.deviceId);
+
+  std::string configFile = options.configFile;
+  if (configFile.empty()) {
+    std::string defaultFile = (std::filesystem::path(Application::PersistentDataPath()) / "settings.json").string();
+    if (std::filesystem::exists(defaultFile)) configFile = defaultFile;
+  }
+  if (!configFile.empty()) {
+    if (Status loaded = BuildSettings::LoadFile(configFile); !loaded) return loaded;
+  }
+  BuildSettings::LoadEnvironment();
+  if (!options.server.empty()) BuildSettings::SetServerAddress(options.server);
+  if (!options.serverKey.empty()) BuildSettings::SetServerKey(options.serverKey);
+
+  if (!options.openNotification.empty()) {
+    nlohmann::json data = nlohmann::json::parse(options.openNotification, nullptr, false);
+    if (!data.is_object()) return Error{"--open-notification is not a JSON object"};
+    if (auto* push = dynamic_cast<LocalPush*>(&PlatformServices::Push())) {
+      PushNotification notification;
+      notification.additionalData = std::move(data);
+      push->InjectOpenedNotification(std::move(notification));
+    }
+  }
+  return Unit{};
+}

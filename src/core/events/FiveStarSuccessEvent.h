@@ -1,0 +1,4 @@
+#pragma once
+// The rating prize was credited. No fields.
+
+class FiveStarSuccessEvent {};

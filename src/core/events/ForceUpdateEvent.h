@@ -1,0 +1,4 @@
+#pragma once
+// The server demands a newer app. No fields.
+
+class ForceUpdateEvent {};

@@ -1,0 +1,4 @@
+#pragma once
+// The store is ready. No fields.
+
+class InAppInitializedEvent {};

@@ -1,0 +1,4 @@
+#pragma once
+// The player has fewer chips than the stake. No fields.
+
+class InsufficientChipEvent {};

@@ -1,0 +1,4 @@
+#pragma once
+// Open the chip store. No fields.
+
+class OpenBuyChipsScreen {};

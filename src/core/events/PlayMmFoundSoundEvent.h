@@ -1,0 +1,8 @@
+#pragma once
+// The matchmaking screen found an opponent. No fields.
+
+namespace Events {
+
+class PlayMmFoundSoundEvent {};
+
+}  // namespace Events

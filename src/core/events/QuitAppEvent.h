@@ -1,0 +1,4 @@
+#pragma once
+// The back key was pressed in the menu. No fields.
+
+class QuitAppEvent {};

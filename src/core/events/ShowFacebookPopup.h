@@ -1,0 +1,4 @@
+#pragma once
+// Offer the social-network sign-in. No fields.
+
+class ShowFacebookPopup {};

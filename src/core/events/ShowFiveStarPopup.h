@@ -1,0 +1,4 @@
+#pragma once
+// Offer the rating popup. No fields.
+
+class ShowFiveStarPopup {};

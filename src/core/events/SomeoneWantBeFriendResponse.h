@@ -1,0 +1,4 @@
+#pragma once
+// The player's own friend request was accepted. No fields.
+
+class SomeoneWantBeFriendResponse {};

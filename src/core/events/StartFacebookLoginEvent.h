@@ -1,0 +1,4 @@
+#pragma once
+// Start the social-network sign-in. No fields.
+
+class StartFacebookLoginEvent {};

@@ -1,0 +1,4 @@
+#pragma once
+// Switch to the card table. No fields.
+
+class StartMatchEvent {};

@@ -1,0 +1,4 @@
+#pragma once
+// The friend list was rebuilt. No fields.
+
+class UpdateInviteFriendListEvent {};

@@ -1,0 +1,16 @@
+#pragma once
+// The player's points to show, as decimal text.
+
+#include <string>
+#include <utility>
+
+class UpdateMyPoint {
+ public:
+  explicit UpdateMyPoint(std::string point)
+      : _point(std::move(point)) {}
+
+  const std::string& GetPoint() const { return _point; }
+
+ private:
+  std::string _point;
+};

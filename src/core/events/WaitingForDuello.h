@@ -1,0 +1,4 @@
+#pragma once
+// A rematch table is open and waits for the opponent. No fields.
+
+class WaitingForDuello {};

@@ -1,0 +1,8 @@
+#pragma once
+// The match was won. No fields.
+
+namespace Events {
+
+class WinGameSoundEvent {};
+
+}  // namespace Events

@@ -1,0 +1,4 @@
+#pragma once
+// The player has too many chips for the chosen room. No fields.
+
+class YouAreTooGoodPopupEvent {};

@@ -1,0 +1,75 @@
+#include "platform/services/LocalSocialNetwork.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/loop/MainThreadDispatcher.h"
+#include "platform/settings/Application.h"
+#include "platform/settings/BuildSettings.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The library answers later, never inside the call that asked.
+void Later(const std::shared_ptr<int>& alive, std::function<void()> work) {
+  std::weak_ptr<int> weak = alive;
+  MainThreadDispatcher::Enqueue([weak, work = std::move(work)] {
+    if (!weak.expired()) work();
+  });
+}
+
+}  // namespace
+
+void LocalSocialNetwork::Init(std::function<void(bool ok)> done) {
+  _initialized = true;
+  if (done) Later(_alive, [done] { done(true); });
+}
+
+void LocalSocialNetwork::LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                                  std::function<void(const SocialLoginResult&)> callback) {
+  if (_cancelNextLogin) {
+    _cancelNextLogin = false;
+    _token.reset();
+    Later(_alive, [callback] { callback(SocialLoginResult{true, ""}); });
+    return;
+  }
+  HttpCall call;
+  call.method = "POST";
+  call.url = BuildSettings::SocialBase() + "login";
+  call.headers = {"Content-Type: application/json"};
+  std::string account = _account.empty() ? Application::DeviceUniqueIdentifier() : _account;
+  call.body = json{{"account", account}, {"permissions", permissions}}.dump();
+  _http.Start(call, [this, callback](const HttpResult& result) {
+    json answer = result.ok() ? json::parse(result.body, nullptr, false) : json();
+    auto text = [&](const char* key) {
+      return answer.is_object() && answer.value(key, json()).is_string() ? answer[key].get<std::string>() : std::string();
+    };
+    SocialAccessToken token{text("access_token"), text("user_id"), 0};
+    if (answer.is_object() && answer.value("expires", json()).is_number_integer()) {
+      token.expirationTime = answer["expires"].get<std::int64_t>();
+    }
+    if (token.tokenString.empty() || token.userId.empty()) {
+      _token.reset();
+      callback(SocialLoginResult{false, result.error.empty() ? "sign-in refused (HTTP " + std::to_string(result.status) + ")"
+                                                             : result.error});
+      return;
+    }
+    _token = token;
+    callback(SocialLoginResult{});
+  });
+}
+
+void LocalSocialNetwork::GraphGet(const std::string& query, std::function<void(const SocialGraphResult&)> callback) {
+  if (!_token) {
+    Later(_alive, [callback] { callback(SocialGraphResult{false, "not signed in", ""}); });
+    return;
+  }
+  HttpCall call;
+  call.url = BuildSettings::SocialBase() + (query.starts_with('/') ? query.substr(1) : query);
+  call.headers = {"Authorization: Bearer " + _token->tokenString};
+  _http.Start(call, [callback](const HttpResult& result) {
+    if (result.ok()) callback(SocialGraphResult{false, "", result.body});
+    else callback(SocialGraphResult{false, result.error.empty() ? "HTTP " + std::to_string(result.status) : result.error,
+                                    result.body});
+  });
+}

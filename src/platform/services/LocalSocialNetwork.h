@@ -1,0 +1,39 @@
+#pragma once
+// The social network's stand-in, served by the game server's /social:
+//   POST {social}/login {"account", "permissions": [...]} → {"access_token", "user_id", "expires"}
+//   GET  {social}/me?fields=… with "Authorization: Bearer <access token>" → the profile's JSON
+// The account stands for the person who signs in on the network's own screen (default: this
+// device's id).
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/services/HttpWorker.h"
+#include "platform/services/ISocialNetwork.h"
+
+class LocalSocialNetwork : public ISocialNetwork {
+ public:
+  void Init(std::function<void(bool ok)> done) override;
+  bool IsInitialized() const override { return _initialized; }
+  void ActivateApp() override { _activated = true; }
+  void LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                std::function<void(const SocialLoginResult&)> callback) override;
+  bool IsLoggedIn() const override { return _token.has_value(); }
+  std::optional<SocialAccessToken> CurrentAccessToken() const override { return _token; }
+  void GraphGet(const std::string& query, std::function<void(const SocialGraphResult&)> callback) override;
+  void LogOut() override { _token.reset(); }
+
+  void SetAccount(std::string account) { _account = std::move(account); }
+  // The next sign-in is cancelled on the network's screen.
+  void CancelNextLogin() { _cancelNextLogin = true; }
+  bool IsActivated() const { return _activated; }
+
+ private:
+  std::shared_ptr<int> _alive = std::make_shared<int>(0);
+  HttpWorker _http;
+  bool _initialized = false;
+  bool _activated = false;
+  bool _cancelNextLogin = false;
+  std::string _account;
+  std::optional<SocialAccessToken> _token;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The phone store's stand-in, served by the game server's /store:
+//   GET  {store}/products  → {"products": [{"id", "price": <number or decimal text>, "currency"}]}
+//   POST {store}/purchase  {"product_id"} → {"purchase_token", "order_id", "signature"}
+// with the session's bearer token when one is set. The purchase token comes back wrapped in a
+// receipt of the Android store's form, which the game server verifies.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/services/HttpWorker.h"
+#include "platform/services/IStore.h"
+
+class LocalStore : public IStore {
+ public:
+  void Initialize(const std::vector<std::string>& productIds, IStoreListener* listener) override;
+  bool IsInitialized() const override { return _initialized; }
+  const StoreProduct* FindProduct(const std::string& productId) const override;
+  void InitiatePurchase(const std::string& productId) override;
+  void ConfirmPendingPurchase(const std::string& transactionId) override { _pending.erase(transactionId); }
+
+  void SetAuthToken(std::string token) { _authToken = std::move(token); }
+  // The next purchase fails with this reason, as if the player cancelled or the payment failed.
+  void FailNextPurchase(PurchaseFailureReason reason) { _nextFailure = reason; }
+  // Purchases delivered but not yet confirmed: transaction id → product id.
+  const std::map<std::string, std::string>& PendingPurchases() const { return _pending; }
+
+  // The receipt around a purchase token (also used by tests of receipt readers).
+  static std::string MakeReceipt(const std::string& productId, const std::string& purchaseToken,
+                                 const std::string& orderId, const std::string& signature);
+
+ private:
+  void OnProducts(const std::vector<std::string>& productIds, const HttpResult& result);
+  void OnPurchase(const std::string& productId, const HttpResult& result);
+  std::vector<std::string> Headers() const;
+
+  std::shared_ptr<int> _alive = std::make_shared<int>(0);  // dispatched work checks it
+  HttpWorker _http;
+  IStoreListener* _listener = nullptr;
+  bool _initialized = false;
+  bool _initializing = false;
+  bool _purchasing = false;
+  std::map<std::string, StoreProduct> _products;
+  std::map<std::string, std::string> _pending;
+  std::optional<PurchaseFailureReason> _nextFailure;
+  std::string _authToken;
+};
