@@ -1,0 +1,7 @@
+#include "platform/scene/Button.h"
+
+bool Button::Click() {
+  if (!IsInteractable()) return false;
+  onClick.Invoke();
+  return true;
+}

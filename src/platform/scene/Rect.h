@@ -1,0 +1,20 @@
+#pragma once
+// An axis-aligned rectangle: x, y is the lower-left corner (y grows upwards, as in the canvas).
+#include <algorithm>
+
+#include "platform/scene/Vector2.h"
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+
+  float xMin() const { return x; }
+  float yMin() const { return y; }
+  float xMax() const { return x + width; }
+  float yMax() const { return y + height; }
+  Vector2 min() const { return {x, y}; }
+  Vector2 max() const { return {x + width, y + height}; }
+  Vector2 center() const { return {x + width / 2, y + height / 2}; }
+  Vector2 size() const { return {width, height}; }
+  bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool operator==(const Rect&) const = default;
+};

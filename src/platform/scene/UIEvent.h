@@ -1,0 +1,43 @@
+#pragma once
+// The listener list of a UI component (a button's onClick, a slider's onValueChanged). Invoke
+// calls the listeners in the order they were added; a listener may add or remove listeners (the
+// change applies from the next Invoke). Listeners added in code are not copied by Instantiate,
+// as in players' engines: they usually capture the original's objects.
+#include <functional>
+#include <utility>
+#include <vector>
+
+template <class... Args>
+class UIEvent {
+ public:
+  using Listener = std::function<void(Args...)>;
+
+  UIEvent() = default;
+  UIEvent(const UIEvent&) {}
+  UIEvent& operator=(const UIEvent&) { return *this; }
+
+  // Returns an id for RemoveListener.
+  int AddListener(Listener listener) {
+    int id = _nextId++;
+    _listeners.push_back({id, std::move(listener)});
+    return id;
+  }
+  void RemoveListener(int id) {
+    std::erase_if(_listeners, [id](const Entry& e) { return e.id == id; });
+  }
+  void RemoveAllListeners() { _listeners.clear(); }
+  int listenerCount() const { return static_cast<int>(_listeners.size()); }
+
+  void Invoke(Args... args) const {
+    auto listeners = _listeners;  // a copy: listeners may change the list
+    for (auto& entry : listeners) entry.listener(args...);
+  }
+
+ private:
+  struct Entry {
+    int id;
+    Listener listener;
+  };
+  std::vector<Entry> _listeners;
+  int _nextId = 1;
+};
