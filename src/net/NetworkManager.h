@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/PlayerStatus.h"
+#include "Protocol.h"
 #include "economy/IAdManager.h"
 #include "economy/ICampaignManager.h"
 #include "economy/IDailyBonusManager.h"
