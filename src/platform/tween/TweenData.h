@@ -48,6 +48,9 @@ struct TweenData {
   float duration = 0;
   float delay = 0;
   double position = -1;  // local time (delay included) last applied; -1 before the first step
+  double loopStart = 0;  // where the current loop began (after the delay), kept to avoid dividing
+  long long loopIndex = 0;
+  double inverseDuration = 0;  // set at the start: a multiply per step instead of a divide
   long long createdFrame = 0;
 
   void* target = nullptr;

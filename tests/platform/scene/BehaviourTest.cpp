@@ -236,3 +236,24 @@ TEST_F(BehaviourTest, InstantiateDeepCopiesATemplateAndWakesOnlyTheCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+Task FreeOwnHostThenWait(std::unique_ptr<TaskHost>* host, bool* destroyed) {
+  Flag flag{destroyed};
+  co_await Task::NextFrame();
+  host->reset();  // the host goes while this task is still running
+  co_await Task::NextFrame();
+}
+
+TEST_F(BehaviourTest, ATaskThatFreesItsOwnHostEndsAtItsNextWait) {
+  auto host = std::make_unique<TaskHost>();
+  bool destroyed = false;
+  host->StartTask(FreeOwnHostThenWait(&host, &destroyed));
+  loop.RunFrames(3);
+  EXPECT_EQ(host, nullptr);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(TaskScheduler::Instance().Count(), 0u);
+}
+
+}  // namespace
