@@ -42,7 +42,8 @@ void LocalSocialNetwork::LogInWithReadPermissions(const std::vector<std::string>
   _http.Start(call, [this, callback](const HttpResult& result) {
     json answer = result.ok() ? json::parse(result.body, nullptr, false) : json();
     auto text = [&](const char* key) {
-      return answer.is_object() && answer.value(key, json()).is_string() ? answer[key].get<std::string>() : std::string();
+      return answer.is_object() && answer.value(key, json()).is_string() ? answer[key].get<std::string>()
+                                                                         : std::string();
     };
     SocialAccessToken token{text("access_token"), text("user_id"), 0};
     if (answer.is_object() && answer.value("expires", json()).is_number_integer()) {
@@ -50,8 +51,8 @@ void LocalSocialNetwork::LogInWithReadPermissions(const std::vector<std::string>
     }
     if (token.tokenString.empty() || token.userId.empty()) {
       _token.reset();
-      callback(SocialLoginResult{false, result.error.empty() ? "sign-in refused (HTTP " + std::to_string(result.status) + ")"
-                                                             : result.error});
+      callback(SocialLoginResult{
+          false, result.error.empty() ? "sign-in refused (HTTP " + std::to_string(result.status) + ")" : result.error});
       return;
     }
     _token = token;
@@ -68,8 +69,10 @@ void LocalSocialNetwork::GraphGet(const std::string& query, std::function<void(c
   call.url = BuildSettings::SocialBase() + (query.starts_with('/') ? query.substr(1) : query);
   call.headers = {"Authorization: Bearer " + _token->tokenString};
   _http.Start(call, [callback](const HttpResult& result) {
-    if (result.ok()) callback(SocialGraphResult{false, "", result.body});
-    else callback(SocialGraphResult{false, result.error.empty() ? "HTTP " + std::to_string(result.status) : result.error,
-                                    result.body});
+    if (result.ok())
+      callback(SocialGraphResult{false, "", result.body});
+    else
+      callback(SocialGraphResult{false, result.error.empty() ? "HTTP " + std::to_string(result.status) : result.error,
+                                 result.body});
   });
 }
