@@ -118,8 +118,7 @@ void UIManager::OnEnable() {
   bus.Subscribe(this, &UIManager::UserModelChangedEvent);
   bus.Subscribe(this, &UIManager::ShowDuelloResponseFlow);
   bus.Subscribe(this, &UIManager::OpenBuyChipsScreenFlow);
-  // The loading widget is shown and hidden from here, so it reacts even while it is hidden.
-  if (loadingWidget) bus.Subscribe(loadingWidget, &LoadingWidgetManager::LoadingEventFlow);
+  bus.Subscribe(this, &UIManager::LoadingEventFlow);
 }
 
 void UIManager::Start() { Tween::SetCapacity(200, 125); }
@@ -502,3 +501,7 @@ void UIManager::UserModelChangedEvent(const ::UserModelChangedEvent& e) {
 void UIManager::ShowDuelloResponseFlow(const ShowDuelloResponse&) { ReturnToLobby(true); }
 
 void UIManager::OpenBuyChipsScreenFlow(const OpenBuyChipsScreen&) { ShowStoreArea(); }
+
+void UIManager::LoadingEventFlow(const LoadingEvent& e) {
+  if (loadingWidget) loadingWidget->LoadingEventFlow(e);
+}

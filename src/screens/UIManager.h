@@ -50,6 +50,7 @@ class UpdateUserModel;
 class UserModelChangedEvent;
 class ShowDuelloResponse;
 class OpenBuyChipsScreen;
+class LoadingEvent;
 
 class UIManager : public Behaviour, public INetworkScreens {
  public:
@@ -152,6 +153,8 @@ class UIManager : public Behaviour, public INetworkScreens {
   void UserModelChangedEvent(const ::UserModelChangedEvent& e);
   void ShowDuelloResponseFlow(const ShowDuelloResponse& e);
   void OpenBuyChipsScreenFlow(const OpenBuyChipsScreen& e);
+  // The loading widget's handler, subscribed here on its behalf (it must react while hidden).
+  void LoadingEventFlow(const LoadingEvent& e);
 
   int TotalGamePoint() const { return _totalGamePoint; }
   std::int64_t GamePrize() const { return _gamePrize; }
