@@ -13,15 +13,20 @@ constexpr Vector3 kOtherScale{0.7f, 0.7f, 1};
 
 }  // namespace
 
-void Carousel::Start() {
-  int n = gameObject()->childCount();
+void Carousel::Start() { MeasureStops(); }
+
+void Carousel::MeasureStops() {
+  int n = gameObject() ? gameObject()->childCount() : 0;
+  if (n == static_cast<int>(pos.size())) return;
   // One child is one stop at 0 (no division by zero); its window then covers the whole bar.
   _distance = n > 1 ? 1.0f / static_cast<float>(n - 1) : 2.0f;
   pos.assign(n, 0);
   for (int i = 0; i < n; ++i) pos[i] = _distance * static_cast<float>(i);
 }
 
-float Carousel::Stop(int index) const {
+float Carousel::Stop(int index) {
+  // The record may arrive before the first frame: the stops are measured when first needed.
+  MeasureStops();
   if (index < 0 || index >= static_cast<int>(pos.size())) return _scrollPos;
   return pos[index];
 }
@@ -33,6 +38,7 @@ int Carousel::StopAt(float value) const {
 }
 
 void Carousel::Update() {
+  MeasureStops();
   if (pos.empty()) return;
   if (pointer && pointer->IsHeld()) {
     _isSelected = 0;
@@ -62,11 +68,15 @@ void Carousel::SetFirstView(int index) {
 }
 
 void Carousel::GoToIndexSmooth(int index) {
+  MeasureStops();
+  // The buttons step from the room glided to, not from the one before a refusal.
+  if (index >= 0 && index < static_cast<int>(pos.size())) _currentIndex = index;
   _scrollPos = Stop(index);
   if (_roomSelect) _roomSelect->SetRoomNameAndFee(index);
 }
 
 void Carousel::Next() {
+  MeasureStops();
   if (pos.empty()) return;
   int target = _currentIndex + 1 >= static_cast<int>(pos.size()) ? 0 : _currentIndex + 1;
   _currentIndex = target;
@@ -74,6 +84,7 @@ void Carousel::Next() {
 }
 
 void Carousel::Previous() {
+  MeasureStops();
   if (pos.empty()) return;
   int target = _currentIndex - 1 < 0 ? static_cast<int>(pos.size()) - 1 : _currentIndex - 1;
   _currentIndex = target;

@@ -35,7 +35,9 @@ class Carousel : public Behaviour {
  private:
   // The stop whose half-distance window holds `value`; -1 when none does.
   int StopAt(float value) const;
-  float Stop(int index) const;
+  float Stop(int index);
+  // One stop per child, evenly spaced from 0 to 1 (again when the children changed).
+  void MeasureStops();
 
   float _scrollPos = 0;
   std::vector<float> pos;

@@ -25,7 +25,6 @@ constexpr int kFirstIndex = 2;
 }  // namespace
 
 void CarouselView::OnEnable() {
-  if (!_menuRoomDetail) return;
   EventBus::Instance().Subscribe(this, &CarouselView::UpdateUserModelFlow);
   EventBus::Instance().Subscribe(this, &CarouselView::InsufficientChipEventFlow);
   EventBus::Instance().Subscribe(this, &CarouselView::YouAreTooGoodPopupEventFlow);
@@ -118,6 +117,8 @@ void CarouselView::SetRoomNameAndFee() {
 }
 
 void CarouselView::GoToSuitable() {
+  // A carousel without its room detail (a decorative one) does not follow the player's chips.
+  if (!_menuRoomDetail) return;
   auto suitable = TableManager::GetSuitable();
   current_index = suitable ? suitable->Id() : 0;
   lerpTimer = 0;
