@@ -32,7 +32,7 @@ SDL_Surface* TableArt::Background(int room) {
   // The table's marking: a gold line round the playing field and a faint ring in the middle.
   p.Fill(Painter::Outline(Painter::RoundedBox({28, 150, w - 56, h - 300}, 120), 3), Palette::Gold.WithAlpha(0.35f));
   p.Fill(Painter::Outline(Painter::Ellipse({w / 2, h / 2}, {150, 110}), 2), Color::white().WithAlpha(0.12f));
-  p.Text("ZARVENTO", 40, true, Color::white().WithAlpha(0.07f), {w / 2, h / 2});
+  p.Text("ZARVENTO", 40, true, Color::white().WithAlpha(0.04f), {w / 2, h / 2});
   return p.ToSurface();
 }
 
