@@ -142,7 +142,7 @@ SDL_Surface* CardArt::Back() {
   // A lattice of diagonal lines, clipped to the field.
   Sdf lattice = [](float x, float y) {
     float a = std::fmod(std::fabs(x + y), 24.0f), b = std::fmod(std::fabs(x - y + 1000), 24.0f);
-    return std::min(std::fabs(a - 12), std::fabs(b - 12)) - 1.6f;
+    return std::min(std::fabs(a - 12), std::fabs(b - 12)) * 0.7071f - 1.1f;  // across a diagonal line
   };
   p.Fill(Painter::Intersect(fieldShape, lattice), light);
   p.Fill(Painter::Outline(Painter::RoundedBox({22, 22, kWidth - 44.0f, kHeight - 44.0f}, 8), 3), Palette::Gold.WithAlpha(0.8f));

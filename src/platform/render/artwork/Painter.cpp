@@ -66,13 +66,24 @@ void Painter::Fill(const Sdf& sdf, Rect bounds, const Paint& paint) {
   int y0 = std::max(0, static_cast<int>(std::floor(bounds.yMin())));
   int x1 = std::min(_width, static_cast<int>(std::ceil(bounds.xMax())));
   int y1 = std::min(_height, static_cast<int>(std::ceil(bounds.yMax())));
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      float px = x + 0.5f, py = y + 0.5f;
-      float coverage = Clamp01(0.5f - sdf(px, py));
-      if (coverage <= 0) continue;
-      Color c = paint(px, py);
-      Blend(x, y, c.WithAlpha(c.a * coverage));
+  // Blocks far outside the shape are skipped and blocks deep inside need no per-pixel distance:
+  // the shapes' distances never overstate how far the edge is.
+  constexpr int kBlock = 8;
+  const float reach = kBlock * 0.7072f + 0.5f;
+  for (int by = y0; by < y1; by += kBlock)
+    for (int bx = x0; bx < x1; bx += kBlock) {
+      int ex = std::min(bx + kBlock, x1), ey = std::min(by + kBlock, y1);
+      float d = sdf((bx + ex) / 2.0f, (by + ey) / 2.0f);
+      if (d > reach) continue;
+      bool inside = d < -reach;
+      for (int y = by; y < ey; ++y)
+        for (int x = bx; x < ex; ++x) {
+          float px = x + 0.5f, py = y + 0.5f;
+          float coverage = inside ? 1.0f : Clamp01(0.5f - sdf(px, py));
+          if (coverage <= 0) continue;
+          Color c = paint(px, py);
+          Blend(x, y, c.WithAlpha(c.a * coverage));
+        }
     }
 }
 
