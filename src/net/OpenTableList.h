@@ -1,0 +1,20 @@
+#pragma once
+// Reads the "list_match" answer: {"matches": [{"match_id", "label": "<JSON text>"}, ...]}, where
+// each label holds "bet", "chip", "name", "pp" and "point". Never throws: an unreadable answer is
+// an empty list, an unreadable label a table with only its match id.
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "lobby/TableViewModel.h"
+
+class OpenTableList {
+ public:
+  // The lobby shows ten slots.
+  static constexpr std::size_t kShownTables = 10;
+
+  static std::vector<Models::TableViewModel> Read(std::string_view answer, std::size_t maxTables = kShownTables);
+  static Models::TableViewModel ReadLabel(const nlohmann::json& match);
+};
