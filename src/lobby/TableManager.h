@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/UserModelManager.h"
 #include "lobby/Table.h"
 
 class TableManager {
@@ -40,8 +41,12 @@ class TableManager {
   static bool IsLastRoom(int id) { return !_tables.empty() && id == static_cast<int>(_tables.size()) - 1; }
 
   // The suitable room for the player's own chips; the first room when none suits; empty only
-  // while the catalogue is empty.
-  static std::optional<Models::Table> GetSuitable();
+  // while the catalogue is empty. Inline, so the catalogue's readers link without the record.
+  static std::optional<Models::Table> GetSuitable() {
+    auto suitable = GetSuitable(UserModelManager::Chips());
+    if (!suitable && !_tables.empty()) return _tables.front();
+    return suitable;
+  }
   // The suitable room for `chips`: the dearest room above the dearest minimum, else the cheapest
   // room with minimum < chips < minimum × MULT; empty when none.
   static std::optional<Models::Table> GetSuitable(std::int64_t chips);

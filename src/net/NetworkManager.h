@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/PlayerStatus.h"
+#include "Protocol.h"
 #include "economy/IAdManager.h"
 #include "economy/ICampaignManager.h"
 #include "economy/IDailyBonusManager.h"
@@ -27,10 +28,12 @@
 #include "platform/gameserver/IClient.h"
 #include "platform/loop/Task.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/services/IPush.h"
 #include "social/IFacebookManager.h"
 #include "social/IShareManager.h"
 
 class RemoteSettings;
+class StartFacebookLoginEvent;
 
 class NetworkManager : public Behaviour {
  public:
@@ -56,10 +59,11 @@ class NetworkManager : public Behaviour {
   // The game-server client to use instead of one made from the build settings (tests: a
   // ScriptedClient; the app: a Client for --server).
   void UseClient(std::shared_ptr<IClient> client) { _client = std::move(client); }
-  // Overrides the device id kept in the data folder (--device-id).
-  void SetDeviceId(std::string deviceId) { _deviceId = std::move(deviceId); }
   static void SetDebug(bool isDebug) { _isDebug = isDebug; }
   static bool IsDebug() { return _isDebug; }
+
+  NetworkManager() = default;
+  ~NetworkManager() override;
 
   // --- lifecycle ------------------------------------------------------------------------------
   void OnEnable() override;
@@ -86,7 +90,6 @@ class NetworkManager : public Behaviour {
   const std::shared_ptr<ISocket>& GameSocket() const { return _socket; }
   IClient* Client() const { return _client.get(); }
   const std::optional<::Session>& Session() const { return _session; }
-  const std::string& DeviceId() const { return _deviceId; }
   int CcuRequest() const { return ccuRequest; }
   bool IsMatchmaking() const { return _isMatchmaking; }
   // The social sign-in moved the account: the next socket close connects again (no loss shown).
@@ -146,9 +149,9 @@ class NetworkManager : public Behaviour {
   void UpdateChipRequest(std::int64_t coinAmount, std::int64_t coin);
   void ErrorWhenBuyChips(const std::string& receiptId);
   void InitPushService();
-  // The push service's opened notification: `additionalData` is its extra data as JSON text
-  // (empty when it has none); a "prize" there is claimed after the next connection.
-  void HandleNotificationOpened(const std::string& additionalData);
+  // The push service's opened notification: a "prize" in its additional data is claimed one
+  // second after the next connection.
+  void HandleNotificationOpened(const PushNotification& notification);
   const std::optional<std::string>& NotifPrize() const { return _notifPrize; }
   // Whole seconds since 1970-01-01 00:00 UTC.
   static std::int64_t UnixTimeNow();
@@ -157,8 +160,6 @@ class NetworkManager : public Behaviour {
   void SendFeedbackToServer(bool isBuy, bool showPopup, bool isBuyFail);
   // Posts FeedbackResultEvent on the main loop (callable from any thread).
   void ResultProcess(bool isSuccess);
-  // The storage path of a report for this user and millisecond.
-  static std::string FeedbackUploadName(bool isBuy, bool isBuyFail, const std::string& userId, int millisecond);
 
   // The interrupted-purchase marker's preference key.
   static std::string PurchaseMarkerKey(const std::string& userId) { return "ia" + userId; }
@@ -166,7 +167,7 @@ class NetworkManager : public Behaviour {
  private:
   // Every routine below runs on the main loop.
   Task ConnectRoutine();
-  Task ConnectWatchdog();
+  Task ConnectWatchdog(std::uint64_t attempt);
   Task CloseSocketRoutine();
   Task CloseSocketReconnectRoutine();
   Task StatusPublisher();
@@ -176,8 +177,12 @@ class NetworkManager : public Behaviour {
   Task RemoteConfigRoutine();
   Task NotificationGiftCheck();
   Task UpdateStatusRoutine(std::string status);
-  void SocketConnected(const std::weak_ptr<ISocket>& socket);
-  void SocketOnClosed(const std::weak_ptr<ISocket>& socket);
+  void AttachSocket();
+  static void DetachSocket(ISocket& socket);
+  // `which`: the socket that raised the event; only the current one counts.
+  void SocketConnected(const ISocket* which);
+  void SocketOnClosed(const ISocket* which);
+  void OnStartFacebookLogin(const StartFacebookLoginEvent& event);
   void SocketOnReceivedError(const Error& error);
   void OnStatusPresence(const StatusPresenceEvent& event);
   void ApplyRemoteSettings(const RemoteSettings& settings);
@@ -195,26 +200,32 @@ class NetworkManager : public Behaviour {
   Task PlayMatchWithFriendRoutine(int roomId, std::string uid, bool isCreator, bool isDuello,
                                   std::string playWithFriend, std::string matchId, Promise<bool> result);
 
-  Task BuyChipsRoutine(std::string chip, std::string reason);
+  enum class Credit { AdWatched, DailyBonus, Notification };
+  enum class Prize { Facebook, FiveStar };
+  Task BuyChipsRoutine(std::string chip, Credit credit);
   Task SpinRoutine(std::string prize, std::function<void(int)> result);
   Task GetNextDailyBonusRoutine();
   Task ValidatePurchaseRoutine(std::int64_t coin, std::string productId, std::string token,
                                std::function<void(bool, std::int64_t)> result);
   Task ValidateAdRoutine(std::string productId, std::string token, std::function<void(bool)> result);
   Task BuyRemoveAdRoutine(std::function<void(bool)> isSuccess);
-  Task PrizeRoutine(std::string rpcId, bool fiveStar);
+  Task PrizeRoutine(Prize prize);
+  static nlohmann::ordered_json VerificationFields(const std::string& productId, const std::string& token);
   Task UpdateUserNameRoutine(std::string username, std::string profileUrl);
   Task RegisterPushRoutine();
 
   // An RPC on the current socket; an error when there is none.
   Future<std::string> Rpc(std::string_view id, std::optional<std::string> payload = std::nullopt);
+  // Opcodes 3, 4 and 5 go to the joined match's presences; an error when there is none.
+  Future<Unit> SendMatchState(std::int64_t opCode, const std::string& data);
+  // The presences of a joined match other than the player's own.
+  static int OtherPresenceCount(const Match& match);
   Future<Match> Join(const std::string& matchId, const std::map<std::string, std::string>& metadata);
   std::map<std::string, std::string> JoinMetadata(int roomId) const;
   bool HasSavedMatch() const;
   std::string SavedMatchId() const;
   void SaveMatch(const std::string& matchId);
   void DeleteSavedMatch();
-  std::string EnsureDeviceId();
 
   std::shared_ptr<IClient> _client;
   std::shared_ptr<ISocket> _socket;
@@ -227,7 +238,9 @@ class NetworkManager : public Behaviour {
   static inline bool _isDebug = false;
   bool _isConnecting = false;
   std::int32_t ccuRequest = 0;
-  std::string _deviceId;
+  bool _authenticating = false;
   // Bumped at every connect: a watchdog of an earlier attempt does not act.
   std::uint64_t _connectAttempt = 0;
+  // Work queued from the network thread holds a weak copy and does nothing once this is gone.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

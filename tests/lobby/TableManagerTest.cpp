@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/UserModel.h"
+#include "core/UserModelManager.h"
 #include "lobby/TableManager.h"
 
 namespace {
@@ -14,7 +16,10 @@ class TableManagerTest : public ::testing::Test {
     TableManager::Reset();
     TableManager::InitializeTables(LoginWithTables({"Çaylak-100-1000", "Usta-1000-5000", "Kral-10000-50000"}));
   }
-  void TearDown() override { TableManager::Reset(); }
+  void TearDown() override {
+    TableManager::Reset();
+    UserModelManager::Reset();
+  }
 };
 
 TEST_F(TableManagerTest, RoomStringGivesNameStakeAndPrize) {
@@ -47,6 +52,23 @@ TEST_F(TableManagerTest, SuitableRoomAndTooGoodFollowTheRuleTable) {
   EXPECT_FALSE(TableManager::CanNotJoinTable(2, "999999999"));
   EXPECT_TRUE(TableManager::CanNotJoinTable(1, "999999999"));
   EXPECT_FALSE(TableManager::CanNotJoinTable(7, "999999999"));
+}
+
+TEST_F(TableManagerTest, PlayersOwnSuitableRoomFallsBackToTheFirst) {
+  struct Case {
+    std::int64_t chips;
+    int suitable;
+  };
+  const Case cases[] = {{50, 0}, {150, 0}, {2500, 1}, {10001, 2}};
+  for (const Case& c : cases) {
+    UserModelManager::SetUserModel(UserModel::FromLoginData({{"user_data", {{"chip", c.chips}}}}));
+    ASSERT_TRUE(TableManager::GetSuitable()) << c.chips;
+    EXPECT_EQ(TableManager::GetSuitable()->Id(), c.suitable) << c.chips;
+  }
+  UserModelManager::Reset();
+  EXPECT_EQ(TableManager::GetSuitable()->Id(), 0) << "no record: 0 chips";
+  TableManager::InitializeTables(nlohmann::json::object());
+  EXPECT_FALSE(TableManager::GetSuitable());
 }
 
 TEST_F(TableManagerTest, MultComesFromTheRemoteSetting) {

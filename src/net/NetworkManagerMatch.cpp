@@ -1,0 +1,363 @@
+// NetworkManager's match calls: search, table creation, joining, friend games and rematches,
+// resumption, the bot route, the open-table list, leaving and quitting the search.
+#include <iostream>
+
+#include "core/UserModelManager.h"
+#include "core/events/InsufficientChipEvent.h"
+#include "core/events/LoadingEvent.h"
+#include "core/events/MatchFoundEvent.h"
+#include "core/events/MatchmakingFailedEvent.h"
+#include "core/events/PlayWithFriendEvent.h"
+#include "core/events/StartAlreadyEvent.h"
+#include "core/events/StartMatchEvent.h"
+#include "core/events/StartMatchmakingEvent.h"
+#include "core/events/WaitingForDuello.h"
+#include "core/events/YouAreTooGoodPopupEvent.h"
+#include "core/persistentlog/PistiLogger.h"
+#include "lobby/TableManager.h"
+#include "net/NetworkManager.h"
+#include "platform/bus/EventBus.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace {
+
+const std::string kLoading = "YÜKLENİYOR";
+
+template <class T>
+void Post(const T& event) {
+  EventBus::Instance().Post(event);
+}
+
+void Log(const std::string& text) { PistiLogger::Log(text); }
+
+// The engine's debug log: developer output only, not the player's log file.
+void DebugLog(const std::string& text) {
+  if (NetworkManager::IsDebug()) std::clog << text << '\n';
+}
+
+std::string Chips() { return UserModelManager::UserChips(); }
+
+void LogInsufficientChip(int roomId) {
+  Log("Insufficient chip for play match with friend. Room id : " + std::to_string(roomId) + " Chip : " + Chips());
+}
+
+}  // namespace
+
+// --- saved match ------------------------------------------------------------------------------
+
+bool NetworkManager::HasSavedMatch() const { return PlayerPrefs::HasKey(MATCH_ID); }
+
+std::string NetworkManager::SavedMatchId() const { return PlayerPrefs::GetString(MATCH_ID); }
+
+void NetworkManager::SaveMatch(const std::string& matchId) { PlayerPrefs::SetString(MATCH_ID, matchId); }
+
+void NetworkManager::DeleteSavedMatch() { PlayerPrefs::DeleteKey(MATCH_ID); }
+
+std::map<std::string, std::string> NetworkManager::JoinMetadata(int roomId) const {
+  auto room = TableManager::GetTable(roomId);
+  return {{"bet", std::to_string(room ? room->Bet() : 0)}, {"table_id", std::to_string(roomId)}};
+}
+
+Future<Match> NetworkManager::Join(const std::string& matchId, const std::map<std::string, std::string>& metadata) {
+  if (!_socket) return MakeReadyFuture<Match>(Error{"no socket", 0});
+  return _socket->JoinMatch(matchId, metadata);
+}
+
+// --- search -----------------------------------------------------------------------------------
+
+void NetworkManager::FindMatch(int roomId, int point) { StartTask(FindMatchRoutine(roomId, point)); }
+
+Task NetworkManager::FindMatchRoutine(int roomId, int point) {
+  if (HasSavedMatch()) {
+    CheckMatch();
+    co_return;
+  }
+  auto room = TableManager::GetTable(roomId);
+  if (!room) {
+    Log("Unknown room. Room id : " + std::to_string(roomId));
+    co_return;
+  }
+  if (UserModelManager::Chips() < room->Bet()) {
+    Post(InsufficientChipEvent());
+    co_return;
+  }
+  if (TableManager::CanNotJoinTable(roomId, Chips())) {
+    Post(YouAreTooGoodPopupEvent());
+    co_return;
+  }
+  TableManager::SetCurrentRoom(roomId);
+  Post(StartMatchmakingEvent(roomId));
+  TableManager::SetCurrentPoint(point);
+
+  nlohmann::ordered_json request = {{"id", std::to_string(roomId)}, {"point", std::to_string(point)}};
+  auto answer = co_await Rpc(Protocol::Rpc::kFindCommon, request.dump());
+  if (!answer) co_return;
+  std::string matchId = answer.value();
+  _isMatchmaking = true;
+  auto joined = co_await Join(matchId, JoinMetadata(roomId));
+  if (!joined) {
+    Log("Match Error. Id : " + joined.error().message);
+    _isMatchmaking = false;
+    Post(MatchmakingFailedEvent());
+    co_return;
+  }
+  _matchInfo = joined.value();
+  UpdateStatus(PlayerStatus::InGame);
+  UserModelManager::SetMatchBet(room->Bet());
+  Log("Match Joined. Room Id : " + std::to_string(roomId) + " Match Id : " + matchId);
+  SaveMatch(matchId);
+  Post(MatchFoundEvent(matchId, false, false, false));
+}
+
+// --- table creation and joining ---------------------------------------------------------------
+
+void NetworkManager::CreateMatch(int roomId, std::int64_t bet, int points, bool /*fromLobby*/) {
+  StartTask(CreateMatchRoutine(roomId, bet, points));
+}
+
+Task NetworkManager::CreateMatchRoutine(int roomId, std::int64_t bet, int points) {
+  if (UserModelManager::Chips() < bet) {
+    LogInsufficientChip(roomId);
+    Post(LoadingEvent(false, kLoading));
+    Post(InsufficientChipEvent());
+    co_return;
+  }
+  Post(LoadingEvent(true, kLoading));
+  nlohmann::ordered_json request = {
+      {"id", std::to_string(roomId)}, {"bet", std::to_string(bet)}, {"point", std::to_string(points)}};
+  DebugLog("Create Match : " + request.dump());
+  auto answer = co_await Rpc(Protocol::Rpc::kCreateMatch, request.dump());
+  if (!answer) co_return;
+  std::string matchId = answer.value();
+  _isMatchmaking = true;
+  auto joined = co_await Join(matchId, JoinMetadata(roomId));
+  if (!joined) {
+    Log("Match Error. Id : " + joined.error().message);
+    _isMatchmaking = false;
+    Post(MatchmakingFailedEvent());
+    Post(LoadingEvent(false, kLoading));
+    co_return;
+  }
+  _matchInfo = joined.value();
+  UpdateStatus(PlayerStatus::InGame);
+  Log("Match Joined. Room Id : " + std::to_string(roomId) + " Match Id : " + matchId);
+  SaveMatch(matchId);
+  TableManager::SetFromLobby(true);
+  UserModelManager::SetMatchBet(bet);
+  Post(MatchFoundEvent(matchId, false, true, false));
+  Post(LoadingEvent(false, kLoading));
+}
+
+void NetworkManager::JoinGame(const std::string& gameId, std::int64_t bet) {
+  if (HasSavedMatch()) {
+    CheckMatch();
+  } else if (UserModelManager::Chips() >= bet) {
+    JoinMatch(gameId);
+  } else {
+    LogInsufficientChip(TableManager::CurrentRoomId());
+    Post(LoadingEvent(false, kLoading));
+    Post(InsufficientChipEvent());
+  }
+}
+
+void NetworkManager::JoinMatch(const std::string& matchId) { StartTask(JoinMatchRoutine(matchId)); }
+
+Task NetworkManager::JoinMatchRoutine(std::string matchId) {
+  Post(LoadingEvent(true, kLoading));
+  auto joined = co_await Join(matchId, {});
+  if (!joined) {
+    Log("Can not join match");
+    Post(LoadingEvent(false, kLoading));
+    co_return;
+  }
+  _matchInfo = joined.value();
+  Log("Join match. Id : " + matchId);
+  Post(LoadingEvent(false, kLoading));
+  Post(MatchFoundEvent(matchId, true, false, false));
+}
+
+// --- resumption and the bot route -------------------------------------------------------------
+
+void NetworkManager::CheckMatch() {
+  if (!HasSavedMatch()) {
+    Log("No Reconnect Match Key");
+    Post(LoadingEvent(false, kLoading));
+    return;
+  }
+  StartTask(CheckMatchRoutine(SavedMatchId()));
+}
+
+Task NetworkManager::CheckMatchRoutine(std::string matchId) {
+  auto joined = co_await Join(matchId, {});
+  if (!joined) {
+    Log("Reconnect Match Ended");
+    DeleteSavedMatch();
+    Post(LoadingEvent(false, kLoading));
+    co_return;
+  }
+  _matchInfo = joined.value();
+  Log("Game Routing To Reconnect. Id : " + matchId);
+  Post(LoadingEvent(false, kLoading));
+  Post(MatchFoundEvent(matchId, true, false, false));
+}
+
+void NetworkManager::RouteToBotGame(const BotGameResponse& response) {
+  StartTask(RouteToBotGameRoutine(response.MatchId()));
+}
+
+Task NetworkManager::RouteToBotGameRoutine(std::string matchId) {
+  Log("Game Routing To Bot. Id : " + matchId);
+  SaveMatch(matchId);
+  auto joined = co_await Join(matchId, {});
+  if (!joined) {
+    _isMatchmaking = false;
+    Post(MatchmakingFailedEvent());
+    co_return;
+  }
+  _matchInfo = joined.value();
+  Post(MatchFoundEvent(matchId, false, false, false));
+}
+
+// --- lobby ------------------------------------------------------------------------------------
+
+void NetworkManager::ListMatches(int roomId) { StartTask(ListMatchesRoutine(roomId)); }
+
+Task NetworkManager::ListMatchesRoutine(int roomId) {
+  nlohmann::json request = {{"id", roomId}};
+  auto answer = co_await Rpc(Protocol::Rpc::kListMatch, request.dump());
+  if (!answer) co_return;
+  DebugLog("Match List : " + answer.value());
+  if (tam) tam->SetLobbyTableList(answer.value());
+}
+
+void NetworkManager::ShowLobby(int roomId) {
+  auto room = TableManager::GetTable(roomId);
+  if (!room) {
+    Log("Unknown room. Room id : " + std::to_string(roomId));
+    return;
+  }
+  if (UserModelManager::Chips() < room->Bet()) {
+    Post(InsufficientChipEvent());
+  } else if (TableManager::CanNotJoinTable(roomId, Chips())) {
+    Post(YouAreTooGoodPopupEvent());
+  } else {
+    TableManager::SetCurrentRoom(roomId);
+    if (uim) uim->ShowTableSelect();
+  }
+}
+
+// --- leaving ----------------------------------------------------------------------------------
+
+void NetworkManager::QuitMatchmaking() { StartTask(QuitMatchmakingRoutine()); }
+
+Task NetworkManager::QuitMatchmakingRoutine() {
+  Log("Aborting matchmaking. Match id : " + (_matchInfo ? _matchInfo->matchId : std::string()));
+  nlohmann::json data = {{"quit", true}};
+  co_await SendMatchState(Protocol::OpCode::kQuit, data.dump());
+}
+
+void NetworkManager::LeaveGame() { StartTask(LeaveGameRoutine()); }
+
+Task NetworkManager::LeaveGameRoutine() {
+  Post(LoadingEvent(true, kLoading));
+  Log("REQ : User wanna leave game");
+  nlohmann::json data = {{"leave_game", true}};
+  auto sent = co_await SendMatchState(Protocol::OpCode::kLeave, data.dump());
+  if (sent) UpdateStatus(PlayerStatus::Online);
+}
+
+Future<Unit> NetworkManager::SendMatchState(std::int64_t opCode, const std::string& data) {
+  if (!_socket || !_matchInfo) return MakeReadyFuture<Unit>(Error{"no match", 0});
+  return _socket->SendMatchState(_matchInfo->matchId, opCode, data, _matchInfo->presences);
+}
+
+// --- friend tables and rematches --------------------------------------------------------------
+
+Future<bool> NetworkManager::PlayMatchWithFriend(int roomId, const std::string& uid, bool isCreator, bool isDuello,
+                                                 const std::string& playWithFriend, const std::string& matchId) {
+  Promise<bool> result;
+  StartTask(PlayMatchWithFriendRoutine(roomId, uid, isCreator, isDuello, playWithFriend, matchId, result));
+  return result.GetFuture();
+}
+
+Task NetworkManager::PlayMatchWithFriendRoutine(int roomId, std::string uid, bool isCreator, bool isDuello,
+                                                std::string playWithFriend, std::string matchId,
+                                                Promise<bool> result) {
+  if (HasSavedMatch()) {
+    CheckMatch();
+    result.Complete(false);
+    co_return;
+  }
+  auto room = TableManager::GetTable(roomId);
+  if (!room || UserModelManager::Chips() < room->Bet()) {
+    LogInsufficientChip(roomId);
+    Post(LoadingEvent(false, kLoading));
+    Post(InsufficientChipEvent());
+    result.Complete(false);
+    co_return;
+  }
+  if (matchId.empty()) {
+    nlohmann::ordered_json request = {{"id", std::to_string(roomId)}, {"uid", uid}};
+    auto rpcId = isDuello ? Protocol::Rpc::kPlayWithFriendCommon : Protocol::Rpc::kPlayWithFriend;
+    auto answer = co_await Rpc(rpcId, request.dump());
+    if (!answer) {
+      result.Complete(false);
+      co_return;
+    }
+    matchId = answer.value();
+  }
+  _isMatchmaking = true;
+  auto joined = co_await Join(matchId, JoinMetadata(roomId));
+  if (!joined) {
+    Log("Play with friend match Error. Id : " + joined.error().message);
+    _isMatchmaking = false;
+    Post(MatchmakingFailedEvent());
+    Post(LoadingEvent(false, kLoading));
+    DeleteSavedMatch();
+    if (uim) uim->ReturnToLobby(false);
+    result.Complete(false);
+    co_return;
+  }
+  _matchInfo = joined.value();
+  Log("Play With Friend Match Joined. Id : " + matchId);
+
+  if (!isCreator && OtherPresenceCount(*_matchInfo) == 0) {
+    Log("Play with friend but friend left game. Terminating. Match id : " + matchId);
+    QuitMatchmaking();
+    Post(LoadingEvent(false, kLoading));
+    Post(StartAlreadyEvent());
+    result.Complete(false);
+    co_return;
+  }
+
+  TableManager::SetCurrentRoom(roomId);
+  SaveMatch(matchId);
+  Post(MatchFoundEvent(matchId, false, false, false));
+  Post(StartMatchEvent());
+  UpdateStatus(PlayerStatus::InGame);
+  if (isCreator && !isDuello) {
+    Log("Play with friend. Waiting opponent. Match id : " + matchId);
+    Post(PlayWithFriendEvent(playWithFriend));
+  }
+  if (isDuello) {
+    Log("Play with friend but and this is a duello. Waiting opponent. Match id : " + matchId);
+    Post(WaitingForDuello());
+  }
+  result.Complete(true);
+}
+
+int NetworkManager::OtherPresenceCount(const Match& match) {
+  int count = 0;
+  for (const Presence& p : match.presences)
+    if (p.sessionId != match.self.sessionId || p.userId != match.self.userId) ++count;
+  return count;
+}
+
+void NetworkManager::CreateMatchForPlayWithFriend(int roomId) {
+  PlayMatchWithFriend(roomId, UserModelManager::UserId(), true, false, "", "");
+}
+
+void NetworkManager::CreateMatchForPlayWithFriendLobby(int roomId, const std::string& uid) {
+  Log("Create match for play with friend. Room id : " + std::to_string(roomId));
+  PlayMatchWithFriend(roomId, UserModelManager::UserId(), true, false, uid, "");
+}

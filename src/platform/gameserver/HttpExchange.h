@@ -1,0 +1,27 @@
+#pragma once
+// One HTTP request and its response over Beast on the network thread (TLS when the endpoint
+// wants it). Used for device authentication; the body is capped like a socket frame.
+#include <functional>
+#include <string>
+
+#include "platform/gameserver/Endpoint.h"
+#include "platform/loop/Result.h"
+
+struct HttpResponse {
+  int status = 0;
+  std::string body;
+};
+
+class HttpExchange {
+ public:
+  struct Request {
+    std::string method = "GET";
+    std::string target = "/";
+    std::string authorization;  // the Authorization header, when not empty
+    std::string contentType;
+    std::string body;
+    int timeoutSeconds = 30;
+  };
+  // `done` runs on the network thread, once.
+  static void Run(const Endpoint& endpoint, Request request, std::function<void(Result<HttpResponse>)> done);
+};
