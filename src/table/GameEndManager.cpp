@@ -35,6 +35,8 @@ void GameEndManager::Start() {
   if (makeDuello) makeDuello->onClick.AddListener([this] { MakeDuelloRequest(); });
 }
 
+void GameEndManager::SetShown(bool shown) { gameObject()->SetActive(shown); }
+
 void GameEndManager::ShowOnly(GameObject* area) {
   SetActive(winArea, area == winArea);
   SetActive(loseArea, area == loseArea);

@@ -15,6 +15,8 @@ using nlohmann::json;
 
 namespace {
 
+using namespace tabletest;
+
 class CardManagerTest : public TableTest {
  protected:
   void Deal(std::vector<int> hand, int opponentCards, bool isReconnect = false) {

@@ -17,6 +17,8 @@ using nlohmann::json;
 
 namespace {
 
+using namespace tabletest;
+
 class GameManagerTest : public TableTest {};
 
 TEST_F(GameManagerTest, PlainThrowByPlayerKeepsHandLockedAndOpponentTimerRunning) {

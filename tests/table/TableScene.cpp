@@ -20,6 +20,8 @@
 
 using nlohmann::json;
 
+namespace tabletest {
+
 void TableEvents::Subscribe() {
   EventBus& bus = EventBus::Instance();
   bus.Subscribe(this, &TableEvents::OnCardSound);
@@ -183,3 +185,5 @@ bool TableTest::HandTappable() const {
   for (GameObject* c : cm->myHand) any = any || c->GetComponent<Collider2D>()->enabled;
   return any;
 }
+
+}  // namespace tabletest
