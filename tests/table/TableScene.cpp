@@ -125,6 +125,8 @@ void TableTest::SetUp() {
   gm->pistiArea = pistiArea;
   gm->newRoundArea = newRoundArea;
   gm->inviteFriendArea = inviteArea;
+  gm->myAreaButton = GameObject::Create("MyPlate", canvas)->AddComponent<Button>();
+  gm->opponentAreaButton = GameObject::Create("OpponentPlate", canvas)->AddComponent<Button>();
 
   events.Subscribe();
   MainLoop::Instance().RunFrame();  // every Start runs
