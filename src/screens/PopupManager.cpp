@@ -201,8 +201,9 @@ void PopupManager::CreatePopup(PopupType type, const BaseEvent* action) {
       OpenPlain(type, "FACEBOOK HEDİYESİ", "Facebook hediyen olan 1000 çip\n hesabına yüklenmiştir.", close);
       return;
     case PopupType::INSUFFICIENT:
+      // Its own look when the scene gives one; the plain popup otherwise.
       OpenTwoButtons(
-          _buyChipsPopup, type, "YETERSİZ ÇİP",
+          _buyChipsPopup ? _buyChipsPopup : _popup, type, "YETERSİZ ÇİP",
           "Bu masaya girebilmek için çip satın alabilirsin ya da daha küçük masaları deneyebilirsin.",
           [this](Popup* p) {
             DeleteAndShowNext(p);

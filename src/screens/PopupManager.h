@@ -9,6 +9,7 @@
 
 #include "platform/scene/Behaviour.h"
 #include "screens/Popup.h"
+#include "table/ITablePopups.h"
 
 class BaseEvent;
 class IScreensNetwork;
@@ -51,7 +52,7 @@ class ServerInfoEvent;
 class SpecialOfferEvent;
 class AdRequestEvent;
 
-class PopupManager : public Behaviour {
+class PopupManager : public Behaviour, public ITablePopups {
  public:
   using PopupType = Popup::PopupType;
   static inline const std::string STORE_URL = "market://details?id=com.quendel.zarvento";
@@ -89,7 +90,7 @@ class PopupManager : public Behaviour {
   void DeleteAllPopups();
   void OpenStore();
   void OpenStoreForReview();
-  void ShowLeaveGameArea();
+  void ShowLeaveGameArea() override;
   void ShowFeedbackPopup();
   void ShowDailyBonus();
   void RequestChipUpdateForFiveStar();

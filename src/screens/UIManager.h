@@ -10,6 +10,7 @@
 
 #include "net/INetworkScreens.h"
 #include "platform/scene/Behaviour.h"
+#include "table/ITableScreenFlow.h"
 
 class GameObject;
 class Text;
@@ -52,7 +53,7 @@ class ShowDuelloResponse;
 class OpenBuyChipsScreen;
 class LoadingEvent;
 
-class UIManager : public Behaviour, public INetworkScreens {
+class UIManager : public Behaviour, public INetworkScreens, public ITableScreenFlow {
  public:
   static inline const std::string FACEBOOK_POPUP_KEY = "can_show_facebook";
   static inline const std::string STAR_POPUP_KEY = "can_show_stars";
@@ -120,7 +121,7 @@ class UIManager : public Behaviour, public INetworkScreens {
   void ShowSettingsPanel(bool fromLobby);
   void ShowInviteFriendPanel();
   void HideInviteFriendPanel();
-  bool IsActiveGameArea() const;
+  bool IsActiveGameArea() const override;
   void ShowSpecialOfferPopupIfNecessary();
   void SendSpecialOffer();
   void ShowSpecialOfferWhenInitializeInAppSystem();

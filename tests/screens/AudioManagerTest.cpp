@@ -19,6 +19,8 @@
 #include "screens/SoundButton.h"
 #include "screens/UIManager.h"
 
+using namespace screens_test;
+
 namespace {
 
 class AudioManagerTest : public ScreensFixture {

@@ -21,6 +21,9 @@
 #include "social/ILeaderboardManager.h"
 #include "social/IMessageManager.h"
 
+// Test helpers live in their own namespace: other test folders have fakes of the same names.
+namespace screens_test {
+
 // Counts the posts of one event type and keeps the last one.
 template <class E>
 struct Recorder {
@@ -180,3 +183,5 @@ struct FakeLeaderboard : ILeaderboardManager, CallLog {
   void Show() override { Add("Show"); }
   void Hide() override { Add("Hide"); }
 };
+
+}  // namespace screens_test

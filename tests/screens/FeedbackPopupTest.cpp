@@ -2,6 +2,8 @@
 #include "platform/scene/InputField.h"
 #include "screens/FeedbackPopup.h"
 
+using namespace screens_test;
+
 TEST(FeedbackPopup, FormNeedsAMessageAndAnAddressWithSomethingBeforeItsFirstAt) {
   struct Case {
     std::string email, message;
@@ -23,7 +25,9 @@ TEST(FeedbackPopup, FormNeedsAMessageAndAnAddressWithSomethingBeforeItsFirstAt) 
   }
 }
 
+namespace {
 class FeedbackPopupTest : public ScreensFixture {};
+}  // namespace
 
 TEST_F(FeedbackPopupTest, SendRunsTheOkActionOnlyForAValidFormAndCancelIsRebound) {
   SignIn(100, 1);

@@ -4,6 +4,8 @@
 #include "screens/IntroAreaManager.h"
 #include "screens/LoadingWidgetManager.h"
 
+using namespace screens_test;
+
 namespace {
 
 class IntroAndLoadingTest : public ScreensFixture {

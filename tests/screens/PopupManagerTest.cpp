@@ -32,6 +32,8 @@
 #include "core/events/YouAreTooGoodPopupEvent.h"
 #include "screens/UIManager.h"
 
+using namespace screens_test;
+
 namespace {
 
 class PopupManagerTest : public PopupSceneFixture {};

@@ -14,6 +14,9 @@
 #include "screens/SpecialOfferPopup.h"
 #include "screens/StarPopup.h"
 
+// Test helpers live in their own namespace: other test folders have fakes of the same names.
+namespace screens_test {
+
 class PopupSceneFixture : public ScreensFixture {
  protected:
   using PopupType = Popup::PopupType;
@@ -135,3 +138,5 @@ class PopupSceneFixture : public ScreensFixture {
   FakeAdManager ads;
   std::vector<std::string> loadedPictures;
 };
+
+}  // namespace screens_test

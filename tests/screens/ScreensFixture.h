@@ -26,6 +26,9 @@
 #include "platform/scene/Text.h"
 #include "platform/settings/Application.h"
 
+// Test helpers live in their own namespace: other test folders have fakes of the same names.
+namespace screens_test {
+
 class ScreensFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,3 +104,5 @@ class ScreensFixture : public ::testing::Test {
  private:
   std::filesystem::path _dir;
 };
+
+}  // namespace screens_test

@@ -34,6 +34,8 @@
 #include "screens/LoadingWidgetManager.h"
 #include "screens/UIManager.h"
 
+using namespace screens_test;
+
 namespace {
 
 class UIManagerTest : public ScreensFixture {
