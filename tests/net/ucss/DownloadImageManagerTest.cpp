@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <SDL_image.h>
 
 #include "net/ucss/DownloadImageManager.h"
@@ -19,12 +21,13 @@ namespace {
 
 std::string Png(int width, int height) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  std::string path = ::testing::TempDir() + "zarvento-dim-" + std::to_string(width) + ".png";
+  std::string path = ::testing::TempDir() + "zarvento-dim-" + std::to_string(::getpid()) + "-" + std::to_string(width) + ".png";
   IMG_SavePNG(surface, path.c_str());
   SDL_FreeSurface(surface);
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
+  std::remove(path.c_str());
   return bytes.str();
 }
 
