@@ -64,6 +64,7 @@ NetworkManager::~NetworkManager() {
 void NetworkManager::OnEnable() { EventBus::Instance().Subscribe(this, &NetworkManager::OnStartFacebookLogin); }
 
 void NetworkManager::Start() {
+  // The screen is kept awake by the window itself: SDL disables the screen saver while it runs.
   if (!_client) {
     auto client = ::Client::FromUrl(BuildSettings::ServerAddress(), BuildSettings::ServerKey());
     if (client) _client = std::shared_ptr<IClient>(std::move(client.value()));
