@@ -1,1 +1,85 @@
-int main() { return 0; }
+// zarvento-server: the game server and web services the Zarvento client plays against.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <iostream>
+
+#include "ServerConfig.h"
+#include "net/GameServer.h"
+
+const char* ServerVersion();
+
+namespace {
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"zarvento-server: the Pişti game server (HTTP and WebSocket on one port)"};
+  std::string listen = "127.0.0.1:7350";
+  std::string dataDir;
+  std::string configFile;
+  std::optional<std::string> serverKey;
+  std::optional<double> botWait, botDelay, turnTime, forfeitTime, startGrace, roundGrace;
+  std::optional<int> threads;
+  app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free port")->capture_default_str();
+  app.add_option("--data-dir", dataDir, "folder of the SQLite database")->required();
+  app.add_option("--config", configFile, "JSON config file (rooms, chips, remote settings, timings)");
+  app.add_option("--server-key", serverKey, "key the clients authenticate with (default \"defaultkey\")");
+  app.add_option("--bot-wait", botWait, "seconds a search waits for a human before a bot match (default 6)");
+  app.add_option("--bot-delay", botDelay, "seconds a bot waits before each throw (default 1)");
+  app.add_option("--turn-time", turnTime, "seconds before a card is thrown for an idle player (default 12)");
+  app.add_option("--forfeit-time", forfeitTime, "seconds a player may stay away from a running match (default 60)");
+  app.add_option("--start-grace", startGrace, "extra seconds for the first throw of a searched match (default 5)");
+  app.add_option("--round-grace", roundGrace, "extra seconds for the first throw of a new round (default 3)");
+  app.add_option("--threads", threads, "network threads (default: one per core)");
+  app.set_version_flag("--version", ServerVersion());
+  CLI11_PARSE(app, argc, argv);
+
+  Server::ServerConfig config;
+  try {
+    config = configFile.empty() ? Server::ServerConfig::FromJson(nlohmann::json::object())
+                                : Server::ServerConfig::Load(configFile);
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << std::endl;
+    return 2;
+  }
+  const auto colon = listen.rfind(':');
+  if (colon == std::string::npos) {
+    std::cerr << "--listen needs HOST:PORT" << std::endl;
+    return 2;
+  }
+  config.listenHost = listen.substr(0, colon);
+  try {
+    config.listenPort = std::stoi(listen.substr(colon + 1));
+  } catch (const std::exception&) {
+    std::cerr << "--listen needs a numeric port" << std::endl;
+    return 2;
+  }
+  config.dataDir = dataDir;
+  if (serverKey) config.serverKey = *serverKey;
+  if (botWait) config.botWait = *botWait;
+  if (botDelay) config.botDelay = *botDelay;
+  if (turnTime) config.turnTime = *turnTime;
+  if (forfeitTime) config.forfeitTime = *forfeitTime;
+  if (startGrace) config.startGrace = *startGrace;
+  if (roundGrace) config.roundGrace = *roundGrace;
+  if (threads) config.threads = *threads;
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  Server::GameServer server(config);
+  try {
+    const int port = server.Start();
+    std::cout << "listening on " << config.listenHost << ":" << port << std::endl;
+  } catch (const std::exception& e) {
+    std::cerr << "cannot start: " << e.what() << std::endl;
+    return 1;
+  }
+  while (!gStop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  server.Stop();
+  std::cout << "stopped" << std::endl;
+  return 0;
+}

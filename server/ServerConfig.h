@@ -1,0 +1,58 @@
+#pragma once
+// Everything the server can be told: rooms, money, timings, remote settings, files. Read from a
+// JSON file whose keys are all optional; the defaults suit a local game. docs/server.md lists them.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Server {
+
+struct Room {
+  std::string name;           // no "-": the client splits the catalogue text at every "-"
+  std::int64_t minEntrance = 0;  // also the stake of a search or a friend table
+  std::int64_t maxEntrance = 0;
+  std::string CatalogueText() const;
+};
+
+struct ServerConfig {
+  std::string listenHost = "127.0.0.1";
+  int listenPort = 7350;
+  std::string dataDir;
+  std::string serverKey = "defaultkey";
+  int threads = 0;                 // 0: one per core
+  std::string publicUrl;           // base address of this server as the client reaches it; empty: http://HOST:PORT
+  std::string siteDir;             // files served under /site/ before the built-in ones; empty: built-in only
+
+  double botWait = 6;              // seconds a search waits for a human before a bot match
+  double botDelay = 1;             // seconds a bot "thinks" before each throw
+  double turnTime = 12;            // seconds before a card is thrown for an idle player
+  double forfeitTime = 60;         // seconds a player may stay disconnected from a running match
+  double startGrace = 5;           // extra seconds for the first throw of a searched match (the client's opponent-found show)
+  double roundGrace = 3;           // extra seconds for the first throw after a new round (the client's banner)
+  double socketIdleTimeout = 60;   // a socket that sends nothing for this long is closed
+  int tokenTtlSeconds = 7 * 24 * 3600;
+
+  std::int64_t startingChips = 5000;
+  std::vector<Room> rooms;
+  std::vector<int> targetScores{21, 51, 101, 121, 151};
+  int tooGoodFactor = 20;          // sent as "table_mult"
+  int minClientVersion = 0;        // "vers" below this gets "is_force"
+  std::string prizeMultipliers = "1-2-3-5-10";
+  nlohmann::json remoteSettings = nlohmann::json::object();  // merged over the built-in "rc" values
+  std::vector<std::string> botNames;
+  std::vector<std::string> badWords;
+  std::int64_t maxUploadBytes = 4 * 1024 * 1024;
+
+  static ServerConfig Defaults();
+  // Reads a config file over the defaults; throws std::runtime_error naming the bad key.
+  static ServerConfig Load(const std::string& path);
+  // The same from an already parsed object (tests).
+  static ServerConfig FromJson(const nlohmann::json& object);
+  // The built-in remote settings with remoteSettings merged over them.
+  nlohmann::json RemoteSettings() const;
+  std::string BaseUrl(int boundPort) const;
+};
+
+}  // namespace Server

@@ -1,0 +1,24 @@
+#include "ServerCore.h"
+
+#include "core/Scheduler.h"
+
+namespace Server {
+
+ServerCore::ServerCore(ServerConfig configIn, Scheduler& scheduler, const std::string& databasePath,
+                       std::string baseUrlIn, std::function<std::uint64_t()> random)
+    : config(std::move(configIn)),
+      baseUrl(std::move(baseUrlIn)),
+      db(databasePath),
+      bank(db),
+      accounts(db, bank),
+      tokens(db),
+      friends(db),
+      notifications(db),
+      channels(db),
+      socialAccounts(db),
+      status(hub),
+      matches(MatchServices{config, scheduler, bank, accounts, hub, std::move(random), baseUrl}, friends),
+      social(*this),
+      router(*this) {}
+
+}  // namespace Server

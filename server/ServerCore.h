@@ -1,0 +1,50 @@
+#pragma once
+// Every piece of the server's state and logic, wired once: the database and its stores, the
+// connected players, the matches and the message router. The real server builds it on Asio's
+// game strand; tests build it on ":memory:" with a fake clock and fake sockets.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ServerConfig.h"
+#include "match/MatchManager.h"
+#include "net/PeerHub.h"
+#include "rpc/MessageRouter.h"
+#include "social/SocialService.h"
+#include "social/StatusTracker.h"
+#include "storage/AccountStore.h"
+#include "storage/ChannelStore.h"
+#include "storage/ChipBank.h"
+#include "storage/Database.h"
+#include "storage/FriendStore.h"
+#include "storage/NotificationStore.h"
+#include "storage/SocialAccountStore.h"
+#include "storage/TokenStore.h"
+
+namespace Server {
+
+class Scheduler;
+
+class ServerCore {
+ public:
+  ServerCore(ServerConfig config, Scheduler& scheduler, const std::string& databasePath, std::string baseUrl,
+             std::function<std::uint64_t()> random);
+
+  const ServerConfig config;
+  const std::string baseUrl;
+  Database db;
+  ChipBank bank;
+  AccountStore accounts;
+  TokenStore tokens;
+  FriendStore friends;
+  NotificationStore notifications;
+  ChannelStore channels;
+  SocialAccountStore socialAccounts;
+  PeerHub hub;
+  StatusTracker status;
+  MatchManager matches;
+  SocialService social;
+  MessageRouter router;
+};
+
+}  // namespace Server

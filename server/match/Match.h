@@ -1,0 +1,101 @@
+#pragma once
+// One Pişti match on the server: its two seats, the rules engine, the timers (bot moves, the
+// turn time, the forfeit of a player who stays away) and every match-state message it sends.
+// Lives on the game strand; knows nothing of sockets beyond PeerHub.
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Scheduler.h"
+#include "match/BotProfile.h"
+#include "match/MatchKind.h"
+#include "match/MatchServices.h"
+#include "net/PeerHub.h"
+#include "pisti/PistiGame.h"
+#include "storage/Account.h"
+
+namespace Server {
+
+class Match {
+ public:
+  enum class State { Waiting, Running, Over };
+  struct Seat {
+    std::string userId;
+    std::string name;
+    std::string pictureUrl;
+    std::optional<BotProfile> bot;
+    bool joined = false;     // sent match_join (a bot counts as joined)
+    bool present = false;    // joined and not disconnected since
+    Scheduler::TimerId forfeitTimer = 0;
+  };
+
+  Match(MatchServices& services, std::string id, MatchKind kind, int room, std::int64_t stake, int target,
+        std::function<void(Match&)> onOver);
+  ~Match();
+  Match(const Match&) = delete;
+  Match& operator=(const Match&) = delete;
+
+  const std::string& Id() const { return _id; }
+  MatchKind Kind() const { return _kind; }
+  int Room() const { return _room; }
+  std::int64_t Stake() const { return _stake; }
+  std::int64_t Prize() const { return _stake * 2; }
+  int Target() const { return _target; }
+  State GetState() const { return _state; }
+  const std::vector<Seat>& Seats() const { return _seats; }
+  int SeatOf(const std::string& userId) const;
+  bool HasFreeSeat() const { return _state == State::Waiting && _seats.size() < 2; }
+  std::vector<std::string> HumanIds() const;
+  // The one the table waits for besides friends (a friend table opened for a named player).
+  std::string invitedId;
+  const Pisti::Game* Game() const { return _game.get(); }
+
+  // Seats are taken before the players join; only while waiting.
+  bool AddHuman(const Account& account);
+  void AddBot(BotProfile bot);
+  void RemoveSeat(const std::string& userId);
+
+  // The "match" answer body for a seated player; marks the seat joined and present.
+  nlohmann::json Join(const Presence& self);
+  // After the answer went out: starts the match once every seat joined, or resends the state
+  // to a player who comes back to a running match.
+  void AfterJoin(const std::string& userId);
+  // Opcodes 3 (throw) and 4 (leave) from a seated player.
+  void HandleData(const std::string& userId, int opCode, const std::string& data);
+  // The player's last socket closed, or it left the match room: the forfeit clock runs.
+  void Away(const std::string& userId);
+  // Ends a match that never started; nobody pays anything.
+  void Cancel();
+
+ private:
+  void Start();
+  void ScheduleTurn(double grace);
+  void AutoThrow(int seat);
+  void Apply(int seat, int card);
+  void Finish(std::optional<int> winnerSeat);
+  void Forfeit(int seat);
+  void Send(int seat, int opCode, const nlohmann::json& data) const;
+  nlohmann::json StartMessage(int seat, bool reconnect) const;
+  nlohmann::json ThrowMessage(int receiver, const Pisti::ThrowResult& result) const;
+  std::int64_t ChipsOf(int seat) const;
+  void MarkOver();
+
+  MatchServices& _services;
+  std::string _id;
+  MatchKind _kind;
+  int _room;
+  std::int64_t _stake;
+  int _target;
+  std::function<void(Match&)> _onOver;
+  State _state = State::Waiting;
+  std::vector<Seat> _seats;
+  std::unique_ptr<Pisti::Game> _game;
+  Scheduler::TimerId _turnTimer = 0;
+};
+
+}  // namespace Server

@@ -1,0 +1,76 @@
+#pragma once
+// Every match of the server and how players get into one: the search that pairs two players of
+// the same room and target (or hands a lone searcher a bot), open tables of the lobby, friend
+// tables and rematches, joins and reconnections, leaving and quitting. On the game strand only.
+#include <nlohmann/json.hpp>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "core/Outcome.h"
+#include "match/Match.h"
+#include "match/MatchServices.h"
+
+namespace Server {
+
+class FriendStore;
+
+class MatchManager {
+ public:
+  MatchManager(MatchServices services, FriendStore& friends);
+  ~MatchManager();
+
+  // RPCs; each answers the match id to join.
+  Outcome<std::string> FindCommon(const std::string& userId, int room, int target);
+  Outcome<std::string> CreateTable(const std::string& userId, int room, std::int64_t bet, int target);
+  Outcome<std::string> PlayWithFriend(const std::string& userId, int room, const std::string& uid, bool rematch);
+  // The open tables of a room that the player may join, for "list_match".
+  nlohmann::json ListTables(const std::string& userId, int room);
+
+  // Socket messages.
+  Outcome<nlohmann::json> Join(const Presence& self, const std::string& matchId);
+  void AfterJoin(const std::string& userId, const std::string& matchId);
+  void Leave(const std::string& userId, const std::string& matchId);
+  void HandleData(const std::string& userId, const std::string& matchId, int opCode, const std::string& data);
+  // The player's last socket closed.
+  void Disconnected(const std::string& userId);
+
+  // The running match of a player (for the login data), if any.
+  std::optional<std::string> RunningMatchOf(const std::string& userId) const;
+  const Match* Find(const std::string& matchId) const;
+  std::size_t MatchCount() const { return _matches.size(); }
+  // Drops every match at shutdown; stakes of unfinished matches are refunded at the next
+  // start (ChipBank::RefundUnsettled).
+  void Shutdown();
+
+ private:
+  Match& Create(MatchKind kind, int room, std::int64_t stake, int target);
+  Outcome<Account> PlayerWithChips(const std::string& userId, std::int64_t stake);
+  bool IsValidRoom(int room) const;
+  bool IsValidTarget(int target) const;
+  // Takes the player out of any waiting match (a new search or table replaces the old one).
+  void QuitWaiting(const std::string& userId);
+  void Quit(Match& match, const std::string& userId);
+  void Requeue(Match& match);
+  void BotWaitOver(const std::string& matchId);
+  void StartBotMatch(const std::string& userId, int room, std::int64_t stake, int target,
+                     const std::string& searchMatchId);
+  bool MayJoin(const Match& match, const std::string& userId);
+  void OnOver(Match& match);
+  void Unindex(const Match& match);
+
+  MatchServices _services;
+  FriendStore& _friends;
+  std::unordered_map<std::string, std::unique_ptr<Match>> _matches;
+  std::unordered_map<std::string, std::string> _matchOfUser;       // the one live match of each player
+  std::map<std::pair<int, int>, std::deque<std::string>> _searches;  // (room, target) → waiting searches
+  std::unordered_map<std::string, Scheduler::TimerId> _botWaits;   // search match → its bot timer
+  std::unordered_map<std::string, std::string> _friendTables;      // owner → waiting friend table
+  std::unordered_map<std::string, std::string> _lastOpponent;      // player → opponent of the last match
+};
+
+}  // namespace Server

@@ -1,0 +1,25 @@
+#pragma once
+// What a match reaches outside itself: settings, time, chips, accounts and the sockets.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Server {
+
+struct ServerConfig;
+class Scheduler;
+class ChipBank;
+class AccountStore;
+class PeerHub;
+
+struct MatchServices {
+  const ServerConfig& config;
+  Scheduler& scheduler;
+  ChipBank& bank;
+  AccountStore& accounts;
+  PeerHub& hub;
+  std::function<std::uint64_t()> random;
+  std::string baseUrl;  // for picture addresses
+};
+
+}  // namespace Server

@@ -1,0 +1,123 @@
+#include "net/GameServer.h"
+
+#include <boost/asio/post.hpp>
+
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
+#include "Protocol.h"
+#include "ServerCore.h"
+#include "core/AsioScheduler.h"
+#include "core/Crypto.h"
+#include "net/HttpSession.h"
+#include "web/DeviceAuth.h"
+#include "web/WebServices.h"
+
+namespace Server {
+
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+GameServer::GameServer(ServerConfig config)
+    : _config(std::move(config)), _game(net::make_strand(_ioc)), _acceptor(net::make_strand(_ioc)) {}
+
+GameServer::~GameServer() { Stop(); }
+
+int GameServer::Start() {
+  if (_config.dataDir.empty()) throw std::runtime_error("a data folder is needed (--data-dir)");
+  std::filesystem::create_directories(_config.dataDir);
+
+  tcp::endpoint endpoint(net::ip::make_address(_config.listenHost), static_cast<unsigned short>(_config.listenPort));
+  _acceptor.open(endpoint.protocol());
+  _acceptor.set_option(net::socket_base::reuse_address(true));
+  _acceptor.bind(endpoint);
+  _acceptor.listen(net::socket_base::max_listen_connections);
+  _port = _acceptor.local_endpoint().port();
+
+  _scheduler = std::make_unique<AsioScheduler>(_game);
+  _core = std::make_unique<ServerCore>(_config, *_scheduler, (std::filesystem::path(_config.dataDir) / "zarvento.db").string(),
+                                       _config.BaseUrl(_port), &Crypto::RandomU64);
+  if (int refunded = _core->bank.RefundUnsettled())
+    std::cerr << "refunded the stakes of " << refunded << " unfinished matches" << std::endl;
+  _auth = std::make_unique<DeviceAuth>(*_core);
+  _web = std::make_unique<WebServices>(*_core);
+
+  auto handlers = std::make_shared<HttpSession::Handlers>();
+  handlers->web = [this](const HttpRequest& request) {
+    if (TargetPath(TargetOf(request)) == Protocol::kAuthDevicePath) return _auth->Handle(request);
+    return _web->Handle(request);
+  };
+  handlers->socketUser = [this](const std::string& token) { return _core->tokens.Verify(token, std::time(nullptr)); };
+  handlers->socketIdleTimeout = _config.socketIdleTimeout;
+  handlers->bodyLimit = static_cast<std::uint64_t>(_config.maxUploadBytes) + 64 * 1024;
+  handlers->socketHooks.connected = [this](std::shared_ptr<WebSocketSession> session) {
+    net::post(_game, [this, session] { _core->router.Connected(session); });
+  };
+  handlers->socketHooks.message = [this](std::shared_ptr<WebSocketSession> session, std::string text) {
+    net::post(_game, [this, session, text = std::move(text)] { _core->router.Handle(*session, text); });
+  };
+  handlers->socketHooks.closed = [this](std::shared_ptr<WebSocketSession> session) {
+    net::post(_game, [this, session] { _core->router.Disconnected(*session); });
+  };
+  _handlers = handlers;
+
+  _running = true;
+  Accept();
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned count = _config.threads > 0 ? static_cast<unsigned>(_config.threads) : cores;
+  for (unsigned i = 0; i < count; ++i)
+    _threads.emplace_back([this] {
+      for (;;) {
+        try {
+          _ioc.run();
+          return;
+        } catch (const std::exception& e) {
+          // One failed handler must not take the server down.
+          std::cerr << "handler failed: " << e.what() << std::endl;
+        }
+      }
+    });
+  return _port;
+}
+
+void GameServer::Accept() {
+  _acceptor.async_accept(net::make_strand(_ioc), [this](boost::system::error_code ec, tcp::socket socket) {
+    if (ec == net::error::operation_aborted || !_acceptor.is_open()) return;
+    if (!ec) std::make_shared<HttpSession>(std::move(socket), _handlers)->Run();
+    Accept();
+  });
+}
+
+void GameServer::RunOnGameStrand(const std::function<void(ServerCore&)>& work) {
+  std::promise<void> done;
+  net::post(_game, [&] {
+    work(*_core);
+    done.set_value();
+  });
+  done.get_future().wait();
+}
+
+void GameServer::Stop() {
+  if (!_running) return;
+  _running = false;
+  std::promise<void> closed;
+  net::post(_acceptor.get_executor(), [this] {
+    boost::system::error_code ignored;
+    _acceptor.close(ignored);
+  });
+  net::post(_game, [this, &closed] {
+    _core->hub.CloseAll();
+    _core->matches.Shutdown();
+    _scheduler->CancelAll();
+    closed.set_value();
+  });
+  closed.get_future().wait();
+  // Give the close handshakes a moment, then stop whatever is left.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  _ioc.stop();
+  for (auto& thread : _threads) thread.join();
+  _threads.clear();
+}
+
+}  // namespace Server

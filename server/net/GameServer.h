@@ -1,0 +1,57 @@
+#pragma once
+// The process's server: one port for HTTP and WebSocket (Boost.Beast on Asio, a thread per core),
+// the game logic on one strand, a clean stop. Tests run it in-process on port 0.
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/strand.hpp>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "ServerConfig.h"
+#include "net/HttpSession.h"
+
+namespace Server {
+
+class AsioScheduler;
+class ServerCore;
+class DeviceAuth;
+class WebServices;
+
+class GameServer {
+ public:
+  explicit GameServer(ServerConfig config);
+  ~GameServer();
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // Binds the port, opens the database in the data folder and starts serving. Returns the
+  // bound port. Throws std::exception with a readable message on failure.
+  int Start();
+  // Stops accepting, closes every socket and joins the threads. Safe to call twice.
+  void Stop();
+  int Port() const { return _port; }
+  // Runs `work` on the game strand and waits for it (tests read the server's state this way).
+  void RunOnGameStrand(const std::function<void(ServerCore&)>& work);
+
+ private:
+  void Accept();
+
+  ServerConfig _config;
+  boost::asio::io_context _ioc;
+  boost::asio::strand<boost::asio::io_context::executor_type> _game;
+  boost::asio::ip::tcp::acceptor _acceptor;
+  std::unique_ptr<AsioScheduler> _scheduler;
+  std::unique_ptr<ServerCore> _core;
+  std::unique_ptr<DeviceAuth> _auth;
+  std::unique_ptr<WebServices> _web;
+  std::shared_ptr<const HttpSession::Handlers> _handlers;
+  std::vector<std::thread> _threads;
+  int _port = 0;
+  bool _running = false;
+};
+
+}  // namespace Server

@@ -1,0 +1,43 @@
+#pragma once
+// One HTTP connection: device authentication, the socket upgrade (token checked before it) and
+// the web services, with keep-alive.
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "net/WebSocketSession.h"
+#include "web/HttpTypes.h"
+
+namespace Server {
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+ public:
+  struct Handlers {
+    std::function<HttpResponse(const HttpRequest&)> web;  // every plain request
+    // The user of a socket token, or nothing to refuse the upgrade.
+    std::function<std::optional<std::string>(const std::string& token)> socketUser;
+    WebSocketSession::Hooks socketHooks;
+    double socketIdleTimeout = 60;
+    std::uint64_t bodyLimit = 8 * 1024 * 1024;
+  };
+
+  HttpSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<const Handlers> handlers);
+  void Run();
+
+ private:
+  void Read();
+  void OnRead(boost::beast::error_code ec, std::size_t bytes);
+  void Write(HttpResponse response);
+  void OnWrite(bool close, boost::beast::error_code ec, std::size_t bytes);
+
+  boost::beast::tcp_stream _stream;
+  boost::beast::flat_buffer _buffer;
+  std::shared_ptr<const Handlers> _handlers;
+  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> _parser;
+  std::shared_ptr<HttpResponse> _response;
+};
+
+}  // namespace Server

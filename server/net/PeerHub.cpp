@@ -1,0 +1,89 @@
+#include "net/PeerHub.h"
+
+#include <algorithm>
+
+#include "core/JsonFields.h"
+
+namespace Server {
+
+nlohmann::json Presence::ToJson() const {
+  return {{"user_id", userId}, {"session_id", sessionId}, {"username", username}, {"status", status}};
+}
+
+void PeerHub::Add(std::shared_ptr<Peer> peer, std::string username) {
+  const std::string sessionId = peer->SessionId();
+  const std::string userId = peer->UserId();
+  _bySession[sessionId] = Connection{std::move(peer), Presence{userId, sessionId, std::move(username), ""}};
+  _byUser[userId].push_back(sessionId);
+}
+
+bool PeerHub::Remove(const Peer& peer) {
+  auto it = _bySession.find(peer.SessionId());
+  if (it == _bySession.end() || it->second.peer.get() != &peer) return false;
+  _bySession.erase(it);
+  auto user = _byUser.find(peer.UserId());
+  if (user == _byUser.end()) return false;
+  auto& sessions = user->second;
+  sessions.erase(std::remove(sessions.begin(), sessions.end(), peer.SessionId()), sessions.end());
+  if (!sessions.empty()) return false;
+  _byUser.erase(user);
+  return true;
+}
+
+bool PeerHub::IsOnline(const std::string& userId) const { return _byUser.count(userId) > 0; }
+
+void PeerHub::SendToUser(const std::string& userId, const std::string& text) const {
+  auto user = _byUser.find(userId);
+  if (user == _byUser.end()) return;
+  for (const auto& sessionId : user->second) {
+    auto it = _bySession.find(sessionId);
+    if (it != _bySession.end()) it->second.peer->Send(text);
+  }
+}
+
+void PeerHub::PushToUser(const std::string& userId, std::string_view key, const nlohmann::json& body) const {
+  if (!IsOnline(userId)) return;
+  nlohmann::json envelope = nlohmann::json::object();
+  envelope[std::string(key)] = body;
+  SendToUser(userId, JsonFields::Dump(envelope));
+}
+
+void PeerHub::PushToSession(const std::string& sessionId, std::string_view key, const nlohmann::json& body) const {
+  auto it = _bySession.find(sessionId);
+  if (it == _bySession.end()) return;
+  nlohmann::json envelope = nlohmann::json::object();
+  envelope[std::string(key)] = body;
+  it->second.peer->Send(JsonFields::Dump(envelope));
+}
+
+std::optional<Presence> PeerHub::PresenceOfSession(const std::string& sessionId) const {
+  auto it = _bySession.find(sessionId);
+  if (it == _bySession.end()) return std::nullopt;
+  return it->second.presence;
+}
+
+std::optional<Presence> PeerHub::PresenceOfUser(const std::string& userId) const {
+  auto user = _byUser.find(userId);
+  if (user == _byUser.end() || user->second.empty()) return std::nullopt;
+  return PresenceOfSession(user->second.back());
+}
+
+void PeerHub::SetStatus(const std::string& sessionId, std::string status) {
+  auto it = _bySession.find(sessionId);
+  if (it != _bySession.end()) it->second.presence.status = std::move(status);
+}
+
+void PeerHub::SetUsername(const std::string& userId, const std::string& username) {
+  for (const auto& sessionId : SessionsOf(userId)) _bySession[sessionId].presence.username = username;
+}
+
+std::vector<std::string> PeerHub::SessionsOf(const std::string& userId) const {
+  auto user = _byUser.find(userId);
+  return user == _byUser.end() ? std::vector<std::string>{} : user->second;
+}
+
+void PeerHub::CloseAll() {
+  for (auto& [sessionId, connection] : _bySession) connection.peer->Close();
+}
+
+}  // namespace Server

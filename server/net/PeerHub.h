@@ -1,0 +1,57 @@
+#pragma once
+// Who is connected: every open socket by player, the presences the protocol shows, and the one
+// place that pushes envelopes to players. Used on the game strand only.
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "net/Peer.h"
+
+namespace Server {
+
+struct Presence {
+  std::string userId;
+  std::string sessionId;
+  std::string username;
+  std::string status;
+  nlohmann::json ToJson() const;
+};
+
+class PeerHub {
+ public:
+  void Add(std::shared_ptr<Peer> peer, std::string username);
+  // Returns true when that was the player's last socket.
+  bool Remove(const Peer& peer);
+  bool IsOnline(const std::string& userId) const;
+  std::size_t OnlineCount() const { return _byUser.size(); }
+  std::size_t SocketCount() const { return _bySession.size(); }
+
+  void SendToUser(const std::string& userId, const std::string& text) const;
+  // Pushes one envelope {key: body} to every socket of the player.
+  void PushToUser(const std::string& userId, std::string_view key, const nlohmann::json& body) const;
+  void PushToSession(const std::string& sessionId, std::string_view key, const nlohmann::json& body) const;
+
+  // The presence of a socket, or of the player's most recent socket.
+  std::optional<Presence> PresenceOfSession(const std::string& sessionId) const;
+  std::optional<Presence> PresenceOfUser(const std::string& userId) const;
+  void SetStatus(const std::string& sessionId, std::string status);
+  void SetUsername(const std::string& userId, const std::string& username);
+  std::vector<std::string> SessionsOf(const std::string& userId) const;
+
+  // Closes every socket (shutdown).
+  void CloseAll();
+
+ private:
+  struct Connection {
+    std::shared_ptr<Peer> peer;
+    Presence presence;
+  };
+  std::unordered_map<std::string, Connection> _bySession;
+  std::unordered_map<std::string, std::vector<std::string>> _byUser;  // sessions, oldest first
+};
+
+}  // namespace Server

@@ -1,0 +1,101 @@
+#include "net/WebSocketSession.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+
+#include "core/Crypto.h"
+
+namespace Server {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+
+WebSocketSession::WebSocketSession(beast::tcp_stream&& stream, std::string userId, Hooks hooks,
+                                   double idleTimeoutSeconds)
+    : _ws(std::move(stream)),
+      _userId(std::move(userId)),
+      _sessionId(Crypto::RandomUuid()),
+      _hooks(std::move(hooks)),
+      _idleTimeout(idleTimeoutSeconds) {}
+
+void WebSocketSession::Accept(HttpRequest request) {
+  beast::get_lowest_layer(_ws).expires_never();
+  websocket::stream_base::timeout timeout{};
+  timeout.handshake_timeout = std::chrono::seconds(30);
+  timeout.idle_timeout = std::chrono::milliseconds(static_cast<long long>(_idleTimeout * 1000));
+  // The client pings; a socket silent for the idle time (pongs included) is closed.
+  timeout.keep_alive_pings = false;
+  _ws.set_option(timeout);
+  _ws.read_message_max(kMaxFrameBytes);
+  _ws.text(true);
+  _ws.async_accept(request, beast::bind_front_handler(&WebSocketSession::OnAccept, shared_from_this()));
+}
+
+void WebSocketSession::OnAccept(beast::error_code ec) {
+  if (ec) {
+    _finished = true;
+    return;
+  }
+  _accepted = true;
+  _hooks.connected(shared_from_this());
+  Read();
+}
+
+void WebSocketSession::Read() {
+  _ws.async_read(_buffer, beast::bind_front_handler(&WebSocketSession::OnRead, shared_from_this()));
+}
+
+void WebSocketSession::OnRead(beast::error_code ec, std::size_t) {
+  if (ec) {
+    Finish();
+    return;
+  }
+  std::string text = beast::buffers_to_string(_buffer.data());
+  _buffer.consume(_buffer.size());
+  _hooks.message(shared_from_this(), std::move(text));
+  Read();
+}
+
+void WebSocketSession::Send(std::string text) {
+  net::post(_ws.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
+    if (self->_closing || self->_finished) return;
+    if (self->_queue.size() >= kMaxQueuedFrames) {
+      // A reader this far behind is gone in all but name; dropping frames would corrupt its state.
+      self->Close();
+      return;
+    }
+    self->_queue.push_back(std::move(text));
+    if (self->_queue.size() == 1) self->Write();
+  });
+}
+
+void WebSocketSession::Write() {
+  _ws.async_write(net::buffer(_queue.front()), beast::bind_front_handler(&WebSocketSession::OnWrite, shared_from_this()));
+}
+
+void WebSocketSession::OnWrite(beast::error_code ec, std::size_t) {
+  if (ec) {
+    Finish();
+    return;
+  }
+  _queue.pop_front();
+  if (!_queue.empty()) Write();
+}
+
+void WebSocketSession::Close() {
+  net::post(_ws.get_executor(), [self = shared_from_this()] {
+    if (self->_closing || !self->_accepted) return;
+    self->_closing = true;
+    self->_ws.async_close(websocket::close_code::normal, [self](beast::error_code) { self->Finish(); });
+  });
+}
+
+void WebSocketSession::Finish() {
+  if (_finished.exchange(true)) return;
+  if (_accepted) _hooks.closed(shared_from_this());
+  beast::error_code ignored;
+  beast::get_lowest_layer(_ws).socket().close(ignored);
+}
+
+}  // namespace Server

@@ -1,0 +1,52 @@
+#pragma once
+// The socket's envelopes: one JSON object with one message key and, when an answer is
+// expected, a "cid". Checks the shape, sends each message to the part of the server that
+// serves it, and answers with the same "cid". Nothing a client sends can crash it or leave the
+// socket unusable: a bad frame gets an error answer and the next frame is read as usual.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Outcome.h"
+#include "net/Peer.h"
+#include "rpc/MatchRpcs.h"
+#include "rpc/SessionRpcs.h"
+
+namespace Server {
+
+class ServerCore;
+
+class MessageRouter {
+ public:
+  static constexpr std::size_t kMaxCidLength = 32;
+
+  explicit MessageRouter(ServerCore& core);
+  void Connected(const std::shared_ptr<Peer>& peer);
+  void Handle(Peer& peer, std::string_view text);
+  void Disconnected(Peer& peer);
+
+ private:
+  // An answer: its key and body; an empty key answers with the "cid" alone.
+  struct Answer {
+    std::string key;
+    nlohmann::json body;
+  };
+  // What happens after the answer went out.
+  struct Followup {
+    bool noAnswer = false;                   // the message expects none
+    std::optional<std::string> joinedMatch;  // start or resume this match now
+  };
+  Outcome<Answer> Dispatch(Peer& peer, const std::string& key, const nlohmann::json& body, Followup& followup);
+  Outcome<Answer> Rpc(Peer& peer, const nlohmann::json& body);
+  Outcome<std::string> CallRpc(Peer& peer, const std::string& id, const std::optional<nlohmann::json>& payload);
+  void SendError(Peer& peer, const std::optional<std::string>& cid, const WireError& error);
+
+  ServerCore& _core;
+  SessionRpcs _session;
+  MatchRpcs _matchRpcs;
+};
+
+}  // namespace Server

@@ -1,0 +1,260 @@
+#include "social/SocialService.h"
+
+#include <ctime>
+
+#include "Protocol.h"
+#include "ServerCore.h"
+#include "core/JsonFields.h"
+
+namespace Server {
+
+using nlohmann::json;
+
+namespace {
+constexpr std::size_t kMaxIds = 100;
+constexpr std::size_t kMaxContentBytes = 4096;
+
+std::optional<int> Limit(const json& body) {
+  auto limit = JsonFields::Integer(body, "limit");
+  if (!limit) return 100;
+  if (*limit < 1 || *limit > 100) return std::nullopt;
+  return static_cast<int>(*limit);
+}
+
+std::optional<std::vector<std::string>> Ids(const json& body) {
+  auto it = body.find("ids");
+  if (it == body.end() || !it->is_array() || it->empty() || it->size() > kMaxIds) return std::nullopt;
+  std::vector<std::string> ids;
+  for (const auto& id : *it) {
+    if (!id.is_string() || id.get_ref<const std::string&>().empty() || id.get_ref<const std::string&>().size() > 128)
+      return std::nullopt;
+    ids.push_back(id.get<std::string>());
+  }
+  return ids;
+}
+
+bool HasControlCharacters(const std::string& text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
+std::int64_t StartOfDay(std::int64_t now) { return now - now % 86400; }
+// Weeks start on Monday 00:00 UTC; 1970-01-01 was a Thursday.
+std::int64_t StartOfWeek(std::int64_t now) { return StartOfDay(now) - ((now / 86400 + 3) % 7) * 86400; }
+}  // namespace
+
+Outcome<SocialService::Answer> SocialService::Handle(Peer& peer, const std::string& key, const json& body) {
+  const std::string& userId = peer.UserId();
+  if (key == "friends_list") return FriendsList(userId, body);
+  if (key == "friends_add" || key == "friends_delete" || key == "friends_block") return FriendsChange(userId, key, body);
+  if (key == "notifications_list") return NotificationsList(userId, body);
+  if (key == "notifications_delete") {
+    auto ids = Ids(body);
+    if (!ids) return WireError::BadInput("\"ids\" must be a list of 1 to 100 ids");
+    _core.notifications.Delete(userId, *ids);
+    return Answer{};
+  }
+  if (key == "channel_join") return ChannelJoin(peer, body);
+  if (key == "channel_leave") {
+    auto channelId = JsonFields::String(body, "channel_id");
+    auto members = channelId ? ChannelStore::Members(*channelId) : std::nullopt;
+    if (!members || (members->first != userId && members->second != userId))
+      return WireError::NotFound("no such channel");
+    return Answer{};
+  }
+  if (key == "channel_message_send") return ChannelMessageSend(peer, body);
+  if (key == "leaderboard_records_list") return LeaderboardList(body);
+  if (key == "account_update") return AccountUpdate(userId, body);
+  if (key == "link_social") return LinkSocial(userId, body, true);
+  if (key == "unlink_social") return LinkSocial(userId, body, false);
+  return WireError::BadInput("unknown message");
+}
+
+json SocialService::UserJson(const std::string& userId) {
+  auto account = _core.accounts.Find(userId);
+  if (!account) return json::object();
+  json metadata = {{"last_time", account->lastTime}, {"os_player_id", account->pushId}};
+  return {{"id", account->userId},
+          {"username", account->username},
+          {"display_name", account->Name()},
+          {"avatar_url", account->avatarUrl.empty() && !account->facebookId.empty()
+                             ? _core.baseUrl + "/pictures/" + account->facebookId + "/picture?type=large"
+                             : account->avatarUrl},
+          {"metadata", JsonFields::Dump(metadata)},
+          {"facebook_id", account->facebookId},
+          {"online", _core.hub.IsOnline(userId)}};
+}
+
+void SocialService::Notify(const std::string& userId, const std::string& subject, const json& content, int code,
+                           const std::string& senderId) {
+  json notification = _core.notifications.Add(userId, subject, JsonFields::Dump(content), code, senderId);
+  _core.hub.PushToUser(userId, Protocol::kNotifications, {{"notifications", json::array({notification})}});
+}
+
+Outcome<SocialService::Answer> SocialService::FriendsList(const std::string& userId, const json& body) {
+  auto limit = Limit(body);
+  if (!limit) return WireError::BadInput("\"limit\" must be 1 to 100");
+  std::optional<int> state;
+  if (auto it = body.find("state"); it != body.end() && !it->is_null()) {
+    auto value = JsonFields::Integer(body, "state");
+    if (!value || *value < 0 || *value > 3) return WireError::BadInput("\"state\" must be 0 to 3 or null");
+    state = static_cast<int>(*value);
+  }
+  json friends = json::array();
+  for (const auto& row : _core.friends.List(userId, state, *limit))
+    friends.push_back({{"user", UserJson(row.friendId)}, {"state", row.state}});
+  return Answer{"friends", {{"friends", friends}, {"cursor", ""}}};
+}
+
+Outcome<SocialService::Answer> SocialService::FriendsChange(const std::string& userId, const std::string& key,
+                                                            const json& body) {
+  auto ids = Ids(body);
+  if (!ids) return WireError::BadInput("\"ids\" must be a list of 1 to 100 ids");
+  for (const auto& id : *ids)
+    if (id == userId || !_core.accounts.Exists(id)) return WireError::NotFound("no such player: " + id);
+  for (const auto& id : *ids) {
+    if (key == "friends_delete") {
+      _core.friends.Delete(userId, id);
+    } else if (key == "friends_block") {
+      _core.friends.Block(userId, id);
+    } else {
+      auto account = _core.accounts.Find(userId);
+      const std::string name = account ? account->Name() : std::string();
+      switch (_core.friends.Add(userId, id)) {
+        case FriendStore::AddOutcome::Requested:
+          Notify(id, name + " wants to add you as a friend", {{"username", name}}, Protocol::kNotificationFriendRequest,
+                 userId);
+          break;
+        case FriendStore::AddOutcome::Accepted:
+          Notify(id, name + " accepted your friend request", {{"username", name}},
+                 Protocol::kNotificationFriendAccepted, userId);
+          break;
+        case FriendStore::AddOutcome::Unchanged: break;
+      }
+    }
+  }
+  return Answer{};
+}
+
+Outcome<SocialService::Answer> SocialService::NotificationsList(const std::string& userId, const json& body) {
+  auto limit = Limit(body);
+  if (!limit) return WireError::BadInput("\"limit\" must be 1 to 100");
+  auto page = _core.notifications.List(userId, *limit, JsonFields::String(body, "cursor").value_or(""));
+  return Answer{"notifications", {{"notifications", page.notifications}, {"cursor", page.cursor}}};
+}
+
+Outcome<SocialService::Answer> SocialService::ChannelJoin(Peer& peer, const json& body) {
+  auto target = JsonFields::String(body, "target");
+  auto type = JsonFields::Integer(body, "type");
+  if (!target || target->empty()) return WireError::BadInput("\"target\" is missing");
+  if (type && *type != 2) return WireError::BadInput("only direct channels (type 2) exist");
+  if (*target == peer.UserId() || !_core.accounts.Exists(*target)) return WireError::NotFound("no such player");
+  if (_core.friends.Blocked(*target, peer.UserId())) return WireError::Forbidden("blocked");
+  json presences = json::array();
+  if (auto presence = _core.hub.PresenceOfUser(*target)) presences.push_back(presence->ToJson());
+  auto self = _core.hub.PresenceOfSession(peer.SessionId());
+  return Answer{"channel",
+                {{"id", ChannelStore::DirectChannelId(peer.UserId(), *target)},
+                 {"presences", presences},
+                 {"self", self ? self->ToJson() : json::object()}}};
+}
+
+Outcome<SocialService::Answer> SocialService::ChannelMessageSend(Peer& peer, const json& body) {
+  const std::string& userId = peer.UserId();
+  auto channelId = JsonFields::String(body, "channel_id");
+  auto content = JsonFields::String(body, "content");
+  auto members = channelId ? ChannelStore::Members(*channelId) : std::nullopt;
+  if (!members || (members->first != userId && members->second != userId))
+    return WireError::NotFound("no such channel");
+  if (!content || content->size() > kMaxContentBytes || !JsonFields::ParseObject(*content))
+    return WireError::BadInput("\"content\" must be a JSON object text of at most 4096 bytes");
+  const std::string& other = members->first == userId ? members->second : members->first;
+  if (_core.friends.Blocked(other, userId)) return WireError::Forbidden("blocked");
+  auto account = _core.accounts.Find(userId);
+  if (!account) return WireError::NotFound("no such player");
+  if (account->chatBan) return WireError::Forbidden("chat is banned for this player");
+  json message = _core.channels.Add(*channelId, userId, account->Name(), *content);
+  _core.hub.PushToUser(userId, Protocol::kChannelMessage, message);
+  _core.hub.PushToUser(other, Protocol::kChannelMessage, message);
+  return Answer{"channel_message_ack",
+                {{"channel_id", *channelId}, {"message_id", message["message_id"]}, {"create_time", message["create_time"]}}};
+}
+
+Outcome<SocialService::Answer> SocialService::LeaderboardList(const json& body) {
+  auto id = JsonFields::String(body, "leaderboard_id");
+  auto limit = Limit(body);
+  if (!id) return WireError::BadInput("\"leaderboard_id\" is missing");
+  if (!limit) return WireError::BadInput("\"limit\" must be 1 to 100");
+  std::vector<std::pair<std::string, std::int64_t>> rows;
+  const std::int64_t now = std::time(nullptr);
+  if (*id == "top25") {
+    for (const auto& account : _core.accounts.TopByChips(*limit)) rows.emplace_back(account.userId, account.chips);
+  } else if (*id == "top25weekly") {
+    rows = _core.bank.MatchWinningsSince(StartOfWeek(now), *limit);
+  } else if (*id == "top25daily") {
+    rows = _core.bank.MatchWinningsSince(StartOfDay(now), *limit);
+  } else {
+    return WireError::NotFound("no such leaderboard");
+  }
+  json records = json::array();
+  int rank = 0;
+  for (const auto& [userId, score] : rows) {
+    json user = UserJson(userId);
+    if (user.empty()) continue;
+    json metadata = {{"display_name", user["display_name"]}, {"pp", user["avatar_url"]}};
+    records.push_back({{"leaderboard_id", *id},
+                       {"owner_id", userId},
+                       {"username", user["username"]},
+                       {"score", std::to_string(score)},
+                       {"rank", std::to_string(++rank)},
+                       {"metadata", JsonFields::Dump(metadata)}});
+  }
+  return Answer{"leaderboard_records", {{"records", records}}};
+}
+
+Outcome<SocialService::Answer> SocialService::AccountUpdate(const std::string& userId, const json& body) {
+  auto name = JsonFields::String(body, "display_name");
+  auto avatar = JsonFields::String(body, "avatar_url");
+  if (body.contains("display_name") && !body["display_name"].is_null() &&
+      (!name || name->empty() || name->size() > 64 || HasControlCharacters(*name)))
+    return WireError::BadInput("\"display_name\" must be 1 to 64 printable characters");
+  if (body.contains("avatar_url") && !body["avatar_url"].is_null() &&
+      (!avatar || avatar->size() > 512 || HasControlCharacters(*avatar) ||
+       !(avatar->empty() || avatar->rfind("http://", 0) == 0 || avatar->rfind("https://", 0) == 0)))
+    return WireError::BadInput("\"avatar_url\" must be an http or https address");
+  if (name) {
+    _core.accounts.SetDisplayName(userId, *name);
+    _core.hub.SetUsername(userId, *name);
+  }
+  if (avatar) _core.accounts.SetAvatarUrl(userId, *avatar);
+  return Answer{};
+}
+
+Outcome<SocialService::Answer> SocialService::LinkSocial(const std::string& userId, const json& body, bool link) {
+  auto token = JsonFields::String(body, "token");
+  if (!token) return WireError::BadInput("\"token\" is missing");
+  auto social = _core.socialAccounts.Verify(*token, std::time(nullptr));
+  if (!social) return WireError::Forbidden("the social-network token is not valid");
+  if (!link) {
+    auto account = _core.accounts.Find(userId);
+    if (!account || account->facebookId != social->socialId)
+      return WireError::WrongState("this social-network account is not linked here");
+    _core.accounts.UnlinkFacebook(userId);
+    return Answer{};
+  }
+  if (!_core.accounts.LinkFacebook(userId, social->socialId))
+    return WireError{6, "social account already linked to another player"};
+  if (JsonFields::Bool(body, "import").value_or(false)) {
+    // The player's social friends who play become game friends at once.
+    for (const auto& friendSocialId : _core.socialAccounts.FriendsOf(social->socialId)) {
+      auto other = _core.accounts.FindByFacebookId(friendSocialId);
+      if (!other || other->userId == userId) continue;
+      if (_core.friends.Add(userId, other->userId) == FriendStore::AddOutcome::Requested)
+        _core.friends.Add(other->userId, userId);
+    }
+  }
+  return Answer{};
+}
+
+}  // namespace Server

@@ -1,0 +1,75 @@
+#include "storage/NotificationStore.h"
+
+#include <ctime>
+
+#include "core/Crypto.h"
+#include "core/JsonFields.h"
+
+namespace Server {
+
+using nlohmann::json;
+
+NotificationStore::NotificationStore(Database& db) : _db(db) {
+  auto lock = _db.Lock();
+  _db.Exec(
+      "CREATE TABLE IF NOT EXISTS notifications (seq INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, "
+      "user_id TEXT NOT NULL, subject TEXT NOT NULL, content TEXT NOT NULL, code INTEGER NOT NULL, "
+      "sender_id TEXT NOT NULL, create_time INTEGER NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS notifications_user ON notifications(user_id, seq);");
+}
+
+json NotificationStore::Add(const std::string& userId, const std::string& subject, const std::string& content, int code,
+                            const std::string& senderId) {
+  auto lock = _db.Lock();
+  const std::string id = Crypto::RandomUuid();
+  const std::int64_t now = std::time(nullptr);
+  _db.Prepare(
+         "INSERT INTO notifications (id, user_id, subject, content, code, sender_id, create_time) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?)")
+      .Bind(1, id)
+      .Bind(2, userId)
+      .Bind(3, subject)
+      .Bind(4, content)
+      .Bind(5, code)
+      .Bind(6, senderId)
+      .Bind(7, now)
+      .Run();
+  return {{"id", id}, {"subject", subject}, {"content", content}, {"code", code}, {"sender_id", senderId},
+          {"create_time", now}};
+}
+
+NotificationStore::Page NotificationStore::List(const std::string& userId, int limit, const std::string& cursor) {
+  auto lock = _db.Lock();
+  const std::int64_t after = JsonFields::ParseDecimal(cursor).value_or(0);
+  auto s = _db.Prepare(
+      "SELECT seq, id, subject, content, code, sender_id, create_time FROM notifications "
+      "WHERE user_id = ? AND seq > ? ORDER BY seq LIMIT ?");
+  s.Bind(1, userId).Bind(2, after).Bind(3, limit + 1);
+  Page page;
+  std::int64_t last = 0;
+  int count = 0;
+  while (s.Step()) {
+    if (count == limit) {
+      page.cursor = std::to_string(last);
+      break;
+    }
+    last = s.Int(0);
+    page.notifications.push_back({{"id", s.Text(1)},
+                                  {"subject", s.Text(2)},
+                                  {"content", s.Text(3)},
+                                  {"code", s.Int(4)},
+                                  {"sender_id", s.Text(5)},
+                                  {"create_time", s.Int(6)}});
+    ++count;
+  }
+  return page;
+}
+
+void NotificationStore::Delete(const std::string& userId, const std::vector<std::string>& ids) {
+  Database::Transaction transaction(_db);
+  for (const auto& id : ids)
+    _db.Prepare("DELETE FROM notifications WHERE user_id = ? AND id = ?").Bind(1, userId).Bind(2, id).Run();
+  transaction.Commit();
+}
+
+}  // namespace Server

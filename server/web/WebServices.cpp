@@ -1,0 +1,222 @@
+#include "web/WebServices.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Protocol.h"
+#include "ServerCore.h"
+#include "core/Crypto.h"
+#include "core/JsonFields.h"
+#include "web/PngImage.h"
+
+namespace Server {
+
+namespace http = boost::beast::http;
+using nlohmann::json;
+
+namespace {
+std::string ContentType(const std::string& name) {
+  auto ends = [&](const char* suffix) {
+    const std::string s(suffix);
+    return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
+  };
+  if (ends(".html")) return "text/html; charset=utf-8";
+  if (ends(".txt")) return "text/plain; charset=utf-8";
+  if (ends(".png")) return "image/png";
+  if (ends(".json")) return "application/json";
+  return "application/octet-stream";
+}
+
+std::string Page(const std::string& title, const std::string& body) {
+  return "<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\"><title>" + title +
+         "</title></head><body><h1>" + title + "</h1>" + body + "</body></html>\n";
+}
+
+const std::map<std::string, std::int64_t>& Products() {
+  // The stand-in store's chip packages: product id → chips.
+  static const std::map<std::string, std::int64_t> products = {
+      {"chips_10000", 10000}, {"chips_50000", 50000}, {"chips_250000", 250000}, {"remove_ad", 0}};
+  return products;
+}
+}  // namespace
+
+WebServices::WebServices(ServerCore& core) : _core(core) {
+  auto lock = _core.db.Lock();
+  _core.db.Exec(
+      "CREATE TABLE IF NOT EXISTS storage_objects (bucket TEXT NOT NULL, path TEXT NOT NULL, user_id TEXT NOT NULL, "
+      "content BLOB NOT NULL, time INTEGER NOT NULL, PRIMARY KEY (bucket, path));"
+      "CREATE TABLE IF NOT EXISTS store_purchases (purchase_token TEXT PRIMARY KEY, product_id TEXT NOT NULL, "
+      "time INTEGER NOT NULL);");
+}
+
+HttpResponse WebServices::Handle(const HttpRequest& request) {
+  const std::string path(TargetPath(TargetOf(request)));
+  auto under = [&](const char* prefix) { return path.rfind(prefix, 0) == 0; };
+  if (under("/site/")) return Site(request, path.substr(6));
+  if (under("/pictures/")) return Picture(request, path.substr(10));
+  if (under("/storage/")) return Storage(request, path.substr(9));
+  if (under("/social/")) return Social(request, path.substr(8));
+  if (under("/store/")) return Store(request, path.substr(7));
+  return ErrorResponse(request, http::status::not_found, 5, "not found");
+}
+
+std::string WebServices::BuiltInSiteFile(const std::string& name) const {
+  if (name == "bad.txt") {
+    std::string text;
+    for (const auto& word : _core.config.badWords) text += word + "\n";
+    return text;
+  }
+  if (name == "friend.html")
+    return Page("Zarvento", "<p>Arkadaşın seni Zarvento'da Pişti oynamaya çağırıyor. Oyunu aç ve masaya otur!</p>");
+  if (name == "pp.html")
+    return Page("Kullanım Koşulları",
+                "<p>Zarvento sanal çiplerle oynanan bir oyundur; çiplerin gerçek para değeri yoktur.</p>");
+  if (name == "privacy-policy.html")
+    return Page("Gizlilik Politikası",
+                "<p>Zarvento yalnızca oyunun çalışması için gereken bilgileri saklar ve kimseyle paylaşmaz.</p>");
+  return {};
+}
+
+HttpResponse WebServices::Site(const HttpRequest& request, const std::string& name) {
+  if (request.method() != http::verb::get && request.method() != http::verb::head)
+    return ErrorResponse(request, http::status::method_not_allowed, 3, "use GET");
+  if (!Protocol::IsSafeStoragePath(name)) return ErrorResponse(request, http::status::not_found, 5, "not found");
+  if (!_core.config.siteDir.empty()) {
+    std::ifstream file(std::filesystem::path(_core.config.siteDir) / name, std::ios::binary);
+    if (file) {
+      std::stringstream content;
+      content << file.rdbuf();
+      return TextResponse(request, http::status::ok, content.str(), ContentType(name));
+    }
+  }
+  std::string builtIn = BuiltInSiteFile(name);
+  if (builtIn.empty()) return ErrorResponse(request, http::status::not_found, 5, "not found");
+  return TextResponse(request, http::status::ok, std::move(builtIn), ContentType(name));
+}
+
+HttpResponse WebServices::Picture(const HttpRequest& request, const std::string& path) {
+  const auto slash = path.find('/');
+  const std::string id = path.substr(0, slash);
+  if (id.empty() || id.size() > 64 || slash == std::string::npos || path.substr(slash) != "/picture" ||
+      !Protocol::IsSafeStoragePath(id))
+    return ErrorResponse(request, http::status::not_found, 5, "not found");
+  const int size = QueryParameters(TargetQuery(TargetOf(request)))["type"] == "large" ? 200 : 50;
+  return TextResponse(request, http::status::ok, PngImage::Avatar(id, size).Encode(), "image/png");
+}
+
+HttpResponse WebServices::Storage(const HttpRequest& request, const std::string& path) {
+  if (request.method() != http::verb::put) return ErrorResponse(request, http::status::method_not_allowed, 3, "use PUT");
+  constexpr std::string_view kBearer = "Bearer ";
+  const std::string_view authorization = HeaderOf(request, http::field::authorization);
+  if (authorization.substr(0, kBearer.size()) != kBearer)
+    return ErrorResponse(request, http::status::unauthorized, 16, "a bearer token is needed");
+  auto userId = _core.tokens.Verify(std::string(authorization.substr(kBearer.size())), std::time(nullptr));
+  if (!userId) return ErrorResponse(request, http::status::unauthorized, 16, "token invalid or expired");
+  const auto slash = path.find('/');
+  const std::string bucket = path.substr(0, slash);
+  const std::string object = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+  // The raw path is checked: an encoded "%2e%2e" stays harmless text that fails the check.
+  if (bucket.empty() || object.empty() || !Protocol::IsSafeStoragePath(bucket) || !Protocol::IsSafeStoragePath(object))
+    return ErrorResponse(request, http::status::bad_request, 3, "unsafe storage path");
+  auto account = _core.accounts.Find(*userId);
+  if (account && account->feedbackBan) return ErrorResponse(request, http::status::forbidden, 7, "uploads are banned");
+  if (request.body().size() > static_cast<std::size_t>(_core.config.maxUploadBytes))
+    return ErrorResponse(request, http::status::payload_too_large, 3, "too large");
+  {
+    auto lock = _core.db.Lock();
+    _core.db
+        .Prepare(
+            "INSERT INTO storage_objects (bucket, path, user_id, content, time) VALUES (?, ?, ?, ?, ?) "
+            "ON CONFLICT(bucket, path) DO UPDATE SET user_id = excluded.user_id, content = excluded.content, "
+            "time = excluded.time")
+        .Bind(1, bucket)
+        .Bind(2, object)
+        .Bind(3, *userId)
+        .BindBlob(4, request.body())
+        .Bind(5, static_cast<std::int64_t>(std::time(nullptr)))
+        .Run();
+  }
+  return TextResponse(request, http::status::ok, JsonFields::Dump({{"bucket", bucket}, {"name", object}}),
+                      "application/json");
+}
+
+HttpResponse WebServices::Social(const HttpRequest& request, const std::string& path) {
+  auto parameters = QueryParameters(TargetQuery(TargetOf(request)));
+  if (auto body = JsonFields::ParseObject(request.body()))
+    for (const auto& [key, value] : body->items())
+      if (value.is_string()) parameters[key] = value.get<std::string>();
+  constexpr std::string_view kBearer = "Bearer ";
+  const std::string_view authorization = HeaderOf(request, http::field::authorization);
+  if (parameters["access_token"].empty() && authorization.substr(0, kBearer.size()) == kBearer)
+    parameters["access_token"] = std::string(authorization.substr(kBearer.size()));
+  const std::int64_t now = std::time(nullptr);
+
+  if (path == "login") {
+    const std::string name = parameters["name"].empty() ? "Zarvento Oyuncusu" : parameters["name"];
+    const std::string email = parameters["email"];
+    if (email.empty() || email.size() > 128 || name.size() > 64)
+      return ErrorResponse(request, http::status::bad_request, 3, "\"email\" is needed (and a short \"name\")");
+    auto [account, token] = _core.socialAccounts.SignIn(name, email, now, _core.config.tokenTtlSeconds);
+    return TextResponse(request, http::status::ok,
+                        JsonFields::Dump({{"access_token", token},
+                                          {"user_id", account.socialId},
+                                          {"name", account.name},
+                                          {"first_name", account.firstName},
+                                          {"email", account.email},
+                                          {"expires_in", _core.config.tokenTtlSeconds}}),
+                        "application/json");
+  }
+  auto account = _core.socialAccounts.Verify(parameters["access_token"], now);
+  if (!account) return ErrorResponse(request, http::status::unauthorized, 16, "access token invalid");
+  if (path == "me")
+    return TextResponse(request, http::status::ok,
+                        JsonFields::Dump({{"id", account->socialId},
+                                          {"name", account->name},
+                                          {"first_name", account->firstName},
+                                          {"email", account->email}}),
+                        "application/json");
+  if (path == "friends") {
+    const std::string other = parameters["id"];
+    if (other.empty() || other == account->socialId || !_core.socialAccounts.Find(other))
+      return ErrorResponse(request, http::status::bad_request, 3, "\"id\" must name another social account");
+    _core.socialAccounts.AddFriend(account->socialId, other);
+    return TextResponse(request, http::status::ok, "{}", "application/json");
+  }
+  return ErrorResponse(request, http::status::not_found, 5, "not found");
+}
+
+HttpResponse WebServices::Store(const HttpRequest& request, const std::string& path) {
+  if (path == "products") {
+    json products = json::array();
+    for (const auto& [id, chips] : Products()) products.push_back({{"id", id}, {"chips", chips}});
+    return TextResponse(request, http::status::ok, JsonFields::Dump({{"products", products}}), "application/json");
+  }
+  if (path == "purchase" && request.method() == http::verb::post) {
+    auto body = JsonFields::ParseObject(request.body());
+    const std::string product = body ? JsonFields::String(*body, "product_id").value_or("") : "";
+    if (!Products().count(product)) return ErrorResponse(request, http::status::bad_request, 3, "unknown product");
+    const std::string token = Crypto::RandomHex(20);
+    const std::int64_t now = std::time(nullptr);
+    {
+      auto lock = _core.db.Lock();
+      _core.db.Prepare("INSERT INTO store_purchases (purchase_token, product_id, time) VALUES (?, ?, ?)")
+          .Bind(1, token)
+          .Bind(2, product)
+          .Bind(3, now)
+          .Run();
+    }
+    const std::string receipt = JsonFields::Dump({{"productId", product}, {"purchaseToken", token}, {"purchaseTime", now}});
+    // Signed with the server key, so the server can tell its store's receipts from made-up ones.
+    return TextResponse(request, http::status::ok,
+                        JsonFields::Dump({{"product_id", product},
+                                          {"purchase_token", token},
+                                          {"receipt", receipt},
+                                          {"signature", Crypto::HmacSha256Hex(_core.config.serverKey, receipt)}}),
+                        "application/json");
+  }
+  return ErrorResponse(request, http::status::not_found, 5, "not found");
+}
+
+}  // namespace Server
