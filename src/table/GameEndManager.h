@@ -68,7 +68,6 @@ class GameEndManager : public Behaviour, public IEndScreen {
   Task MoveNewGameAndLeftButton(double duration, bool noRematch);
   void ShowOnly(GameObject* area);
   void SetPrizeText(std::int64_t chips);
-  static void LoadPicture(const std::string& url, Image* image);
 
   Tween _countUp;
 };

@@ -33,7 +33,7 @@ class GameEndManagerTest : public ::testing::Test {
     gem->name = GameObject::Create("Name", end)->AddComponent<Text>();
     gem->prize = GameObject::Create("Prize", end)->AddComponent<Text>();
     gem->winPP = GameObject::Create("WinPP", gem->winArea)->AddComponent<Image>();
-    gem->losePP = GameObject::Create("LosePP", gem->loseArea)->AddComponent<Image>();
+    gem->losePP = GameObject::Create("OpponentPP", end)->AddComponent<Image>();
     gem->enstrument1 = GameObject::Create("Enstrument1", gem->winArea);
     gem->enstrument2 = GameObject::Create("Enstrument2", gem->winArea);
     gem->confetti1 = GameObject::Create("Confetti1", gem->winArea);
@@ -135,6 +135,7 @@ TEST_F(GameEndManagerTest, ButtonsAndRematchFollowTheOpponent) {
     TearDown();
     SetUp();
     messages.opponentIsFriend = c.isFriend;
+    gem->losePP->sprite = "PP/7";  // the last opponent's picture
     if (c.lose) {
       gem->PlayLose("Rakip", 1001, c.isBot);
     } else {
@@ -144,6 +145,7 @@ TEST_F(GameEndManagerTest, ButtonsAndRematchFollowTheOpponent) {
     EXPECT_EQ(gem->drawArea->activeSelf(), !c.lose);
     EXPECT_EQ(gem->prize->text, c.lose ? "1,001" : "500");
     EXPECT_EQ(gem->name->text, "Rakip");
+    EXPECT_EQ(gem->losePP->sprite, "PP/defaultpp");  // while this opponent's picture loads
     Run(1.2);
     EXPECT_EQ(Y(gem->retryMatch) < -800, c.buttonsAtOnce);
     Run(1.5);
