@@ -25,6 +25,15 @@
 #include "platform/settings/Application.h"
 #include "platform/settings/BuildSettings.h"
 #include "screens/UIManager.h"
+#include "lobby/Carousel.h"
+#include "lobby/CarouselView.h"
+#include "net/ucss/DownloadImageManager.h"
+#include "platform/audio/SdlAudioDevice.h"
+#include "platform/http/ImageCache.h"
+#include "platform/render/Input.h"
+#include "platform/render/SdlRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/artwork/Artwork.h"
 
 int AppVersionCode();
 
@@ -98,11 +107,35 @@ int main(int argc, char** argv) {
   PistiLogger::Log("Application started. Version : " + std::to_string(AppVersionCode()) +
                    " Server : " + BuildSettings::ServerAddress());
 
-  // The window is not part of this build yet: every run is headless.
-  if (!options.screenshotOnExit.empty()) std::fprintf(stderr, "zarvento: --screenshot-on-exit needs a window\n");
+  Artwork::RegisterAll();
+  std::unique_ptr<SdlRenderer> renderer;
+  std::unique_ptr<Input> input;
+  std::unique_ptr<IAudioDevice> audio;
+  if (!options.headless) {
+    if (auto opened = SdlRenderer::Create({}); opened) {
+      renderer = std::move(opened.value());
+      PistiLogger::Log("Window opened. Renderer : " + renderer->driverName());
+      if (auto mixer = SdlAudioDevice::Open(); mixer) audio = std::move(mixer.value());
+      else std::fprintf(stderr, "zarvento: %s; playing silently\n", mixer.error().message.c_str());
+    } else {
+      std::fprintf(stderr, "zarvento: %s; running headless\n", opened.error().message.c_str());
+    }
+  }
+  if (!renderer && !options.screenshotOnExit.empty()) std::fprintf(stderr, "zarvento: --screenshot-on-exit needs a window\n");
+  Screen::SimulateNotchFromEnvironment();
 
-  auto assembly = std::make_unique<SceneAssembly>();
+  auto assembly = std::make_unique<SceneAssembly>(std::move(audio));
   assembly->Build();
+  if (renderer) {
+    input = std::make_unique<Input>(*renderer);
+    UIManager* um = assembly->um;
+    input->onBackKey = [um] { um->BackKeyPressed(); };
+    assembly->carousel->pointer = input.get();
+    assembly->carouselView->pointer = input.get();
+    renderer->SetPictureSource([](const std::string& name) { return DownloadImageManager::Cache().EncodedBytes(name); });
+    input->AttachToMainLoop();
+    renderer->AttachToMainLoop();
+  }
   auto quitWith = [](int exitCode) { MainLoop::Instance().Quit(exitCode); };
 
   if (script) {
@@ -110,6 +143,7 @@ int main(int argc, char** argv) {
     UIManager* um = assembly->um;
     driver->backKey = [um] { um->BackKeyPressed(); };
     driver->finished = quitWith;
+    if (renderer) driver->screenshot = [&renderer](const std::string& file) { return renderer->Screenshot(file); };
     driver->Play(*script);
   }
   if (options.autoplay) {
@@ -133,8 +167,12 @@ int main(int argc, char** argv) {
   assembly->nm->OnApplicationQuit();
   MainLoop::Instance().RunFrames(3);
   PistiLogger::Log("Application quit. Exit code : " + std::to_string(exitCode));
+  if (renderer && !options.screenshotOnExit.empty())
+    if (Status shot = renderer->Screenshot(options.screenshotOnExit); !shot) std::fprintf(stderr, "zarvento: %s\n", shot.error().message.c_str());
   Scene::Reset();
   assembly.reset();
+  input.reset();
+  renderer.reset();
   embedded.Stop();
   if (embedded.WasKilled()) std::fprintf(stderr, "zarvento: the embedded server had to be killed\n");
   PlatformServices::Reset();

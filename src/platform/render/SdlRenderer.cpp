@@ -14,6 +14,7 @@
 #include "platform/loop/MainLoop.h"
 #include "platform/render/FrameCoverage.h"
 #include "platform/render/KeyboardStrip.h"
+#include "platform/render/DrawItem.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SceneDrawer.h"
@@ -34,6 +35,46 @@ SDL_Color ToSdl(Color c) {
 
 std::string SdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
+// Most quads are rectangles, many upright: SDL's copy and fill paths draw those far faster than
+// its triangle path (several times in the software renderer). False: draw it as triangles.
+bool DrawRectangle(SDL_Renderer* renderer, const DrawItem& item, SDL_Texture* texture, SDL_Color colour) {
+  const auto& c = item.corners;  // lower-left, upper-left, upper-right, lower-right; y down
+  Vector2 across = c[2] - c[1], down = c[0] - c[1];
+  float width = across.magnitude(), height = down.magnitude();
+  if (width < 0.01f || height < 0.01f) return true;  // nothing to see
+  bool square = std::fabs(across.x * down.x + across.y * down.y) < 1e-3f * width * height;
+  bool mirrored = across.x * down.y - across.y * down.x < 0;
+  bool closes = (c[3] - c[0] - across).magnitude() < 0.01f;
+  if (!square || mirrored || !closes) return false;
+  bool upright = std::fabs(across.y) < 0.01f && std::fabs(down.x) < 0.01f;
+  SDL_FRect to{c[1].x, c[1].y, width, height};
+  if (!texture) {
+    if (!upright) return false;
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRectF(renderer, &to);
+    return true;
+  }
+  // Texture coordinates must be upright too: the upper-left corner's and the lower-right's.
+  Vector2 uvTop = item.uv[1], uvBottom = item.uv[3];
+  if (item.uv[0].x != uvTop.x || item.uv[2].y != uvTop.y) return false;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  SDL_Rect from{static_cast<int>(std::lround(uvTop.x * tw)), static_cast<int>(std::lround(uvTop.y * th)),
+                static_cast<int>(std::lround((uvBottom.x - uvTop.x) * tw)), static_cast<int>(std::lround((uvBottom.y - uvTop.y) * th))};
+  if (from.w <= 0 || from.h <= 0) return false;
+  SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+  SDL_SetTextureAlphaMod(texture, colour.a);
+  if (upright) {
+    SDL_RenderCopyF(renderer, texture, &from, &to);
+  } else {
+    Vector2 centre = (c[1] + c[3]) * 0.5f;
+    to = {centre.x - width / 2, centre.y - height / 2, width, height};
+    double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979;
+    SDL_RenderCopyExF(renderer, texture, &from, &to, angle, nullptr, SDL_FLIP_NONE);
+  }
+  return true;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<SdlRenderer>> SdlRenderer::Create(const Options& options) {
@@ -41,6 +82,8 @@ Result<std::unique_ptr<SdlRenderer>> SdlRenderer::Create(const Options& options)
   int width = options.width > 0 ? options.width : 540;
   int height = options.height > 0 ? options.height : width * 16 / 9;
 
+  // Scaled pictures and texts are filtered, not blocky.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (!TTF_WasInit() && TTF_Init() != 0) return Error{SdlError("cannot start SDL_ttf")};
   r->_ttfStarted = true;
   if (options.offscreen) {
@@ -79,6 +122,11 @@ SdlRenderer::~SdlRenderer() {
   if (_surface) SDL_FreeSurface(_surface);
   if (_window) SDL_DestroyWindow(_window);
   if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlRenderer::driverName() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(_renderer, &info) == 0 && info.name ? info.name : "unknown";
 }
 
 void SdlRenderer::AttachToMainLoop() {
@@ -184,8 +232,9 @@ void SdlRenderer::Draw(FrameReport* report) {
       currentClip = item.clip;
       SDL_RenderSetClipRect(_renderer, clipOn ? &currentClip : nullptr);
     }
-    SDL_Vertex vertices[4];
     SDL_Color colour = ToSdl(item.color);
+    if (DrawRectangle(_renderer, item, texture, colour)) continue;
+    SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i)
       vertices[i] = SDL_Vertex{SDL_FPoint{item.corners[i].x, item.corners[i].y}, colour, SDL_FPoint{item.uv[i].x, item.uv[i].y}};
     static const int indices[6] = {0, 1, 2, 0, 2, 3};

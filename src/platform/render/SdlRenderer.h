@@ -56,6 +56,8 @@ class SdlRenderer {
   // Window events (resize, DPI change); Input forwards them.
   void HandleWindowEvent(const SDL_Event& event);
   bool isWindowed() const { return _window != nullptr; }
+  // SDL's name of the drawing back end ("opengl", "software", …), for the log.
+  std::string driverName() const;
   // The 9:16 drawing area inside the output, in output pixels.
   int viewportX() const { return _viewportX; }
   int viewportY() const { return _viewportY; }

@@ -1,0 +1,159 @@
+#!/bin/bash
+# The window under a virtual display: the client logs in to a real server, shows the menu, a quit
+# popup (the back key), a search, a bot match played by autoplay and its end screen; a script
+# takes a screenshot of each with a report of what was drawn where. The checks: every screenshot
+# is a real 9:16 picture; the named elements are drawn where their rectangles say and are in front
+# at their centres (a hit test of the rendered frame); every text on screen rendered with no
+# missing glyph, Turkish letters included.
+# Usage: window_flow.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
+set -u
+BIN=${1:?the bin folder}
+KEEP=${2:-}
+fail() { echo "window_flow: $*"; exit 1; }
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
+/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
+
+D=$(mktemp -d)
+SERVER_PID=
+cleanup() {
+  if [ -n "$SERVER_PID" ]; then
+    kill "$SERVER_PID" 2>/dev/null
+    for _ in $(seq 1 50); do kill -0 "$SERVER_PID" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$SERVER_PID" 2>/dev/null
+  fi
+  rm -rf "$D"
+}
+trap cleanup EXIT
+
+KEY=0123456789abcdef0123456789abcdef
+mkdir -p "$D/server"
+"$BIN/zarvento-server" --listen 127.0.0.1:0 --data-dir "$D/server" --server-key "$KEY" --bot-wait 1 --bot-delay 0.05 \
+  >"$D/server.out" 2>"$D/server.err" &
+SERVER_PID=$!
+PORT=
+for _ in $(seq 1 100); do
+  line=$(head -n 1 "$D/server.out" 2>/dev/null)
+  case "$line" in "listening on 127.0.0.1:"*) PORT=${line##*:}; PORT=${PORT%%[!0-9]*}; break;; esac
+  kill -0 "$SERVER_PID" 2>/dev/null || fail "the server exited at start: $(tail -n 3 "$D/server.err")"
+  sleep 0.1
+done
+[ -n "$PORT" ] || fail "the server printed no port"
+
+# Each screenshot is followed by a dump of the scene: the rectangles the checks compare with. The
+# end screen is taken while its buttons slide in, before autoplay taps its way back to the lobby.
+cat >"$D/script.txt" <<EOF
+waitfor 120 Menu/PlayButton visible
+wait 2
+screenshot $D/menu.png
+dump
+key back
+screenshot $D/popup.png
+dump
+waitfor 120 Matchmaking visible
+screenshot $D/search.png
+dump
+waitfor 120 Table/MyPlate visible
+wait 8
+screenshot $D/table.png
+dump
+waitfor 1500 GameEnd visible
+wait 0.9
+screenshot $D/end.png
+dump
+quit
+EOF
+
+ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/zarvento" \
+  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/client" --time-scale 6 \
+  --script "$D/script.txt" --autoplay --matches 2 >"$D/client.out" 2>"$D/client.err"
+rc=$?
+[ $rc = 0 ] || fail "the windowed client exited $rc: $(tail -n 3 "$D/client.err")"
+grep -q "needs a window" "$D/client.err" && fail "the client ran without a window: $(grep -m1 "needs a window" "$D/client.err")"
+
+if [ -n "$KEEP" ]; then
+  mkdir -p "$KEEP"
+  cp "$D/menu.png" "$KEEP/menu.png"
+  cp "$D/popup.png" "$KEEP/popup.png"
+  cp "$D/table.png" "$KEEP/table-mid-match.png"
+  cp "$D/end.png" "$KEEP/end-screen.png"
+  cp "$D"/*.json "$D/client.out" "$KEEP/" 2>/dev/null
+fi
+
+/usr/bin/python3 - "$D" <<'PY' || exit 1
+import json, sys
+from PIL import Image
+
+d = sys.argv[1]
+shots = ["menu", "popup", "search", "table", "end"]
+# Elements each screen must show in front of everything at their centres.
+named = {
+    "menu": ["Menu/PlayButton", "Menu/TablesButton", "Menu/CreateTableButton", "Menu/TopBar/MyPicture"],
+    "popup": [],  # the popup's own buttons, found below
+    "search": ["Matchmaking/MyPicture", "Matchmaking/OpponentPicture"],
+    "table": ["Table/MyPlate", "Table/OpponentPlate"],
+    "end": ["GameEnd/ReturnLobby"],
+}
+dumps = [json.loads(l) for l in open(f"{d}/client.out", encoding="utf-8") if l.startswith("[")]
+if len(dumps) != len(shots):
+    print(f"window_flow: {len(dumps)} scene dumps for {len(shots)} screenshots"); sys.exit(1)
+
+def flatten(nodes, out):
+    for n in nodes:
+        out[n["path"]] = n
+        flatten(n.get("children", []), out)
+    return out
+
+problems = []
+turkish = set("ğüşıöçĞÜŞİÖÇ")
+turkish_texts = 0
+for shot, dump in zip(shots, dumps):
+    scene = flatten(dump, {})
+    im = Image.open(f"{d}/{shot}.png").convert("RGB")
+    w, h = im.size
+    if abs(w * 16 - h * 9) > 16: problems.append(f"{shot}: {w}x{h} is not 9:16")
+    colours = len(set(im.resize((135, 240)).getdata()))
+    if colours < 20: problems.append(f"{shot}: only {colours} colours, nothing much is drawn")
+    report = json.load(open(f"{d}/{shot}.png.json", encoding="utf-8"))
+    drawn = {}
+    for e in report["elements"]: drawn.setdefault(e["path"], e)
+    k = w / 1080.0
+    def pixel_rect(r):  # canvas [x, y, w, h], y up -> frame pixels, y down
+        return (r[0] * k, (1920 - r[1] - r[3]) * k, r[2] * k, r[3] * k)
+    wanted = list(named[shot])
+    if shot == "popup":
+        wanted = [p for p, n in scene.items() if p.startswith("Popups/") and n.get("interactable") and not n.get("scaledAway")]
+        if not wanted: problems.append("popup: no popup button on screen after the back key")
+    for path in wanted:
+        node = scene.get(path)
+        if not node or node.get("scaledAway") or "rect" not in node:
+            problems.append(f"{shot}: {path} is not on screen"); continue
+        x, y, rw, rh = pixel_rect(node["rect"])
+        e = drawn.get(path)
+        if not e: problems.append(f"{shot}: {path} was not drawn"); continue
+        bx, by, bw, bh = e["bounds"]
+        if max(abs(bx - x), abs(by - y), abs(bw - rw), abs(bh - rh)) > 1.5:
+            problems.append(f"{shot}: {path} drawn at {[round(v) for v in e['bounds']]}, its rectangle says {[round(v) for v in (x, y, rw, rh)]}")
+        cx, cy = int(x + rw / 2), int(y + rh / 2)
+        # The pick buffer at the element's centre, as the report gives it for every element.
+        at = e["frontAtCentre"]
+        if not (at == path or at.startswith(path + "/")):
+            problems.append(f"{shot}: at the centre of {path} the frame shows {at or 'nothing'}")
+        inside, outside = im.getpixel((cx, cy)), im.getpixel((min(w - 1, int(x + rw + 3)), cy))
+        if shot != "table" and inside == outside and e["kind"] == "image":
+            problems.append(f"{shot}: {path} looks no different from what surrounds it")
+    for e in report["elements"]:
+        if e["kind"] in ("text", "strip") and e["text"]:
+            if e["missingGlyphs"]: problems.append(f"{shot}: {e['path']} '{e['text']}' lacks {e['missingGlyphs']} glyphs")
+            if turkish & set(e["text"]): turkish_texts += 1
+        if e["missingSprite"]: problems.append(f"{shot}: {e['path']} shows a picture with no artwork: {e['sprite']}")
+    if shot == "table":
+        cards = [e for e in report["elements"] if e["path"].startswith("Table/MyHand/") and e["kind"] == "sprite"]
+        if not cards: problems.append("table: no card of the hand was drawn")
+        for c in cards:
+            if not c["sprite"].startswith("Cards/"): problems.append(f"table: {c['path']} shows {c['sprite']}")
+if turkish_texts == 0: problems.append("no Turkish letter was on screen: the glyph check saw nothing to check")
+if problems:
+    print("window_flow: " + "; ".join(problems[:12])); sys.exit(1)
+print(f"window_flow: 5 screens drawn and checked, {turkish_texts} Turkish texts with every glyph")
+PY
+
