@@ -52,7 +52,8 @@ void ImageCache::Load(const std::string& url, Callback done) {
   if (const CachedPicture* hit = Find(url)) return done(hit);
   if (!HttpClient::IsHttpUrl(url)) return done(nullptr);
 
-  std::ifstream file(PathFor(url), std::ios::binary);
+  std::ifstream file;
+  if (!_folder.empty()) file.open(PathFor(url), std::ios::binary);
   if (file) {
     std::ostringstream bytes;
     bytes << file.rdbuf();
@@ -71,6 +72,7 @@ void ImageCache::Load(const std::string& url, Callback done) {
     if (!t.HasError()) {
       if (const Entry* entry = Keep(url, t.Text())) {
         picture = &entry->picture;
+        if (_folder.empty()) return Finish(url, picture);
         std::error_code ec;
         fs::create_directories(_folder, ec);
         // Written aside and renamed, so a crash never leaves half a picture under the real name.

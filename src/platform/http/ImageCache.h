@@ -23,6 +23,7 @@ class ImageCache {
   // Null on failure. Called at once for a memory or disk hit, else when the download ends.
   using Callback = std::function<void(const CachedPicture*)>;
 
+  // An empty folder keeps pictures in memory only.
   explicit ImageCache(std::string folder, HttpClient& http = HttpClient::Shared());
 
   void Load(const std::string& url, Callback done);
@@ -33,6 +34,7 @@ class ImageCache {
   static std::string NameFor(const std::string& url);
   std::string PathFor(const std::string& url) const;
   int DownloadsStarted() const { return _downloadsStarted; }
+  int DownloadsRunning() const { return static_cast<int>(_waiting.size()); }
 
   // Decodes to check the bytes are a picture and read its size.
   static bool Decode(const std::string& bytes, int& width, int& height);

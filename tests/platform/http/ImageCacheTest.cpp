@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <SDL_image.h>
 
 #include "platform/http/ImageCache.h"
