@@ -5,6 +5,7 @@
 #include "core/UserModelManager.h"
 #include "core/utils/ChipUtils.h"
 #include "lobby/TableManager.h"
+#include "net/ucss/DownloadImageManager.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Image.h"
@@ -35,6 +36,8 @@ void GameEndManager::Start() {
   if (makeDuello) makeDuello->onClick.AddListener([this] { MakeDuelloRequest(); });
 }
 
+void GameEndManager::SetShown(bool shown) { gameObject()->SetActive(shown); }
+
 void GameEndManager::ShowOnly(GameObject* area) {
   SetActive(winArea, area == winArea);
   SetActive(loseArea, area == loseArea);
@@ -56,7 +59,7 @@ void GameEndManager::PlayWin(const std::string& userName, std::int64_t userPrize
   }).SetEase(Ease::Linear).SetLink(*gameObject());
   StartTask(ShowCelebration());
   SetActive(confetti3, true);
-  LoadPicture(UserModelManager::PpUrl(), winPP);
+  DownloadImageManager::GetImage(UserModelManager::PpUrl(), winPP);
   if (makeDuello) makeDuello->gameObject()->SetActive(false);
   StartTask(MoveNewGameAndLeftButton(1.5, true));
 }
@@ -79,7 +82,7 @@ void GameEndManager::PlayLose(const std::string& userName, std::int64_t userPriz
   ShowOnly(loseArea);
   SetPrizeText(userPrize);
   if (name) name->text = userName;
-  LoadPicture(UserModelManager::OpponentPp(), losePP);
+  DownloadImageManager::GetImage(UserModelManager::OpponentPp(), losePP);
   StartTask(MoveNewGameAndLeftButton(isBot ? 0 : 1.5, isBot));
 }
 
@@ -88,7 +91,7 @@ void GameEndManager::PlayDraw(const std::string& userName, std::int64_t userPriz
   ShowOnly(drawArea);
   SetPrizeText(userPrize / 2);
   if (name) name->text = userName;
-  LoadPicture(UserModelManager::OpponentPp(), losePP);
+  DownloadImageManager::GetImage(UserModelManager::OpponentPp(), losePP);
   StartTask(MoveNewGameAndLeftButton(isBot ? 0 : 1.5, true));
 }
 
@@ -135,7 +138,3 @@ void GameEndManager::MakeDuelloRequest() {
   if (mm) mm->SendDuelloRequest();
 }
 
-void GameEndManager::LoadPicture(const std::string& url, Image* image) {
-  (void)url;
-  (void)image;
-}

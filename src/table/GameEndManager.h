@@ -7,6 +7,7 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/tween/Tween.h"
+#include "screens/IEndScreen.h"
 
 class GameObject;
 class Text;
@@ -16,7 +17,7 @@ class IMessageManager;
 class ITableNetwork;
 class LastChanceManager;
 
-class GameEndManager : public Behaviour {
+class GameEndManager : public Behaviour, public IEndScreen {
  public:
   ITableNetwork* nm = nullptr;
   IMessageManager* mm = nullptr;
@@ -46,13 +47,15 @@ class GameEndManager : public Behaviour {
   static constexpr float kReturnShownY = -700;
 
   // userName: the player's own name; userPrize: the chips won.
-  void PlayWin(const std::string& userName, std::int64_t userPrize);
+  // The end screen object itself.
+  void SetShown(bool shown) override;
+  void PlayWin(const std::string& userName, std::int64_t userPrize) override;
   // userName: the opponent's name; userPrize: the stake; isBot: the winner was a bot.
-  void PlayLose(const std::string& userName, std::int64_t userPrize, bool isBot);
+  void PlayLose(const std::string& userName, std::int64_t userPrize, bool isBot) override;
   // Half the stake is shown; the screen flow passes isBot of the empty winner id (true).
-  void PlayDraw(const std::string& userName, std::int64_t userPrize, bool isBot);
-  void Hide();
-  void ShowLastChance(bool isWon, std::int64_t chip);
+  void PlayDraw(const std::string& userName, std::int64_t userPrize, bool isBot) override;
+  void Hide() override;
+  void ShowLastChance(bool isWon, std::int64_t chip) override;
   void FindMatch();
   void MakeDuelloRequest();
 
@@ -65,7 +68,6 @@ class GameEndManager : public Behaviour {
   Task MoveNewGameAndLeftButton(double duration, bool noRematch);
   void ShowOnly(GameObject* area);
   void SetPrizeText(std::int64_t chips);
-  static void LoadPicture(const std::string& url, Image* image);
 
   Tween _countUp;
 };

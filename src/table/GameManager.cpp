@@ -75,10 +75,8 @@ void GameManager::ThrowCard(const ThrowCardEvent& event) {
   const std::string& text = event.GetCardNo();
   int cardNo = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), cardNo);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    PistiLogger::Log("Card number is not a number : " + text);
-    return;
-  }
+  // Card objects are named with their number; anything else is no card to send.
+  if (error != std::errc() || end != text.data() + text.size()) return;
   if (nm) nm->ThrowCard(cardNo);
 }
 

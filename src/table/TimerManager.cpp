@@ -13,6 +13,8 @@ void TimerManager::Start() {
   time = 0;
 }
 
+void TimerManager::SetShown(bool shown) { gameObject()->SetActive(shown); }
+
 void TimerManager::SetTime(int value) {
   // 0 is never "unchanged": a timer standing at 0 pulses red on every call until the turn changes.
   if (value != 0 && value == time) return;

@@ -3,12 +3,13 @@
 // glow that pulses at every change.
 #include "platform/scene/Behaviour.h"
 #include "platform/tween/Sequence.h"
+#include "screens/ITurnTimer.h"
 
 class GameObject;
 class Text;
 class Image;
 
-class TimerManager : public Behaviour {
+class TimerManager : public Behaviour, public ITurnTimer {
  public:
   Text* text = nullptr;
   GameObject* red = nullptr;
@@ -19,7 +20,9 @@ class TimerManager : public Behaviour {
 
   // Called each frame by the screen flow with max(0, 10 - whole seconds of the running turn), or
   // 10 while that player's timer is stopped.
-  void SetTime(int value);
+  void SetTime(int value) override;
+  // The timer object is shown exactly while its timer runs.
+  void SetShown(bool shown) override;
 
  protected:
   void Start() override;

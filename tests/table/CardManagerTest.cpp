@@ -9,11 +9,14 @@
 #include "platform/scene/Collider2D.h"
 #include "platform/scene/Scene.h"
 #include "table/Card.h"
+#include "table/Particule.h"
 #include "table/TableScene.h"
 
 using nlohmann::json;
 
 namespace {
+
+using namespace tabletest;
 
 class CardManagerTest : public TableTest {
  protected:
@@ -239,6 +242,38 @@ TEST(Card, ReadableNameSplitsSuitsAndJacks) {
                         {24, "Karo Bacak"}, {27, "Kupa 1"},      {37, "Kupa Bacak"}, {50, "Maca Bacak"},
                         {52, "Maca 0"},     {0, ""},             {53, ""},          {-4, ""}};
   for (const Case& c : cases) EXPECT_EQ(Card::ReadableName(c.card), c.name) << c.card;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace tabletest;
+
+TEST(Particule, DriftsTowardsRandomTargetByFrameFraction) {
+  ResetTableWorld("me-1");
+  GameObject* dot = GameObject::Create("Particle");
+  auto* particle = dot->AddComponent<Particule>();
+  particle->speed = 6;  // a tenth of the way per 60 fps frame
+  MainLoop::Instance().RunFrame();  // Start picks the first target
+  Vector3 target = particle->NewPosition();
+  EXPECT_LE(std::abs(target.x), 4.0f);
+  EXPECT_LE(std::abs(target.y), 4.0f);
+  EXPECT_GE(particle->NewScale().x, 0.5f);
+  EXPECT_LE(particle->NewScale().x, 2.0f);
+  EXPECT_EQ(particle->NewScale().z, 0.0f);
+
+  dot->transform().SetLocalPosition({10, 10, 0});  // far from any target
+  target = particle->NewPosition();
+  MainLoop::Instance().RunFrame();
+  Vector3 p = dot->transform().localPosition();
+  EXPECT_NEAR(p.x, 10 + (target.x - 10) * 0.1f, 1e-3);
+  EXPECT_NEAR(p.y, 10 + (target.y - 10) * 0.1f, 1e-3);
+
+  dot->transform().SetLocalPosition(target);  // arrived: a new target is picked
+  MainLoop::Instance().RunFrames(200);
+  EXPECT_NE(particle->NewPosition(), target);
+  Scene::Reset();
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ using nlohmann::json;
 
 namespace {
 
-class ChatTest : public ::testing::Test {
+using namespace tabletest;
+
+class ChatManagerTest : public ::testing::Test {
  protected:
   void SetUp() override { Build(json::object()); }
   void Build(const json& userValue) {
@@ -44,7 +46,7 @@ class ChatTest : public ::testing::Test {
     chatSwitch->open = GameObject::Create("Open", switchObject);
     chatSwitch->close = GameObject::Create("Close", switchObject);
     chatSwitch->button = switchObject->AddComponent<Button>();
-    EventBus::Instance().Subscribe(this, &ChatTest::OnInfo);
+    EventBus::Instance().Subscribe(this, &ChatManagerTest::OnInfo);
     MainLoop::Instance().RunFrame();
   }
   void TearDown() override {
@@ -63,7 +65,7 @@ class ChatTest : public ::testing::Test {
   std::vector<std::string> infos;
 };
 
-TEST_F(ChatTest, TypedLineIsSentOnceAndEmptyLineNever) {
+TEST_F(ChatManagerTest, TypedLineIsSentOnceAndEmptyLineNever) {
   IKeyboard& keyboard = PlatformServices::Keyboard();
   ASSERT_TRUE(Scene::Tap(chat->toggle->gameObject()));
   ASSERT_TRUE(keyboard.IsVisible());
@@ -81,7 +83,7 @@ TEST_F(ChatTest, TypedLineIsSentOnceAndEmptyLineNever) {
   EXPECT_TRUE(infos.empty());
 }
 
-TEST_F(ChatTest, ChatSwitchedOffRefusesKeyboardAndHidesIncomingLines) {
+TEST_F(ChatManagerTest, ChatSwitchedOffRefusesKeyboardAndHidesIncomingLines) {
   ASSERT_TRUE(chatSwitch->IsChatOpen());
   ASSERT_TRUE(Scene::Tap(chatSwitch->gameObject()));
   EXPECT_EQ(PlayerPrefs::GetString("is_open_chat"), "0");
@@ -102,7 +104,7 @@ TEST_F(ChatTest, ChatSwitchedOffRefusesKeyboardAndHidesIncomingLines) {
   EXPECT_FALSE(chatSwitch->close->activeSelf());
 }
 
-TEST_F(ChatTest, ChatBannedPlayerGetsBanMessageInsteadOfKeyboard) {
+TEST_F(ChatManagerTest, ChatBannedPlayerGetsBanMessageInsteadOfKeyboard) {
   TearDown();
   Build(json{{"chatBan", true}});
   chat->OpenKeyboard();
@@ -110,7 +112,7 @@ TEST_F(ChatTest, ChatBannedPlayerGetsBanMessageInsteadOfKeyboard) {
   EXPECT_EQ(infos, std::vector<std::string>{"Kötü sözlü sohbet \nyazışmanızdan dolayı \nsohbet cezası aldınız."});
 }
 
-TEST_F(ChatTest, BalloonClosesFourSecondsAfterFirstLine) {
+TEST_F(ChatManagerTest, BalloonClosesFourSecondsAfterFirstLine) {
   EventBus::Instance().Post(ChatMessageResponse("selam", false));
   Run(0.35);
   EXPECT_FLOAT_EQ(Scale(chat->opponentBalloon), 1);
@@ -130,7 +132,7 @@ TEST_F(ChatTest, BalloonClosesFourSecondsAfterFirstLine) {
   EXPECT_EQ(chat->myChatText->text, "iyi");
 }
 
-class TimerTest : public ::testing::Test {
+class TimerManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetTableWorld("me-1");
@@ -152,14 +154,14 @@ class TimerTest : public ::testing::Test {
   TimerManager* timer = nullptr;
 };
 
-TEST_F(TimerTest, StartsGreenAtZero) {
+TEST_F(TimerManagerTest, StartsGreenAtZero) {
   EXPECT_TRUE(timer->green->activeSelf());
   EXPECT_FALSE(timer->red->activeSelf());
   EXPECT_TRUE(timer->glow->gameObject()->activeSelf());
   EXPECT_EQ(timer->time, 0);
 }
 
-TEST_F(TimerTest, TurnCountsTenDownToZeroTurningRedAtFour) {
+TEST_F(TimerManagerTest, TurnCountsTenDownToZeroTurningRedAtFour) {
   // As the screen flow drives it: each frame, max(0, 10 - whole seconds of the turn).
   std::vector<std::string> shown;
   double elapsed = 0;
@@ -175,7 +177,7 @@ TEST_F(TimerTest, TurnCountsTenDownToZeroTurningRedAtFour) {
   EXPECT_EQ(shown, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"}));
 }
 
-TEST_F(TimerTest, GlowPulsesOncePerChangeAndAgainAtEveryZero) {
+TEST_F(TimerManagerTest, GlowPulsesOncePerChangeAndAgainAtEveryZero) {
   timer->SetTime(7);
   EXPECT_EQ(timer->glow->color.g, 1);
   EXPECT_EQ(timer->glow->color.r, 0);

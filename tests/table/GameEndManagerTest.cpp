@@ -16,7 +16,9 @@
 
 namespace {
 
-class EndScreenTest : public ::testing::Test {
+using namespace tabletest;
+
+class GameEndManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetTableWorld("me-1");
@@ -31,7 +33,7 @@ class EndScreenTest : public ::testing::Test {
     gem->name = GameObject::Create("Name", end)->AddComponent<Text>();
     gem->prize = GameObject::Create("Prize", end)->AddComponent<Text>();
     gem->winPP = GameObject::Create("WinPP", gem->winArea)->AddComponent<Image>();
-    gem->losePP = GameObject::Create("LosePP", gem->loseArea)->AddComponent<Image>();
+    gem->losePP = GameObject::Create("OpponentPP", end)->AddComponent<Image>();
     gem->enstrument1 = GameObject::Create("Enstrument1", gem->winArea);
     gem->enstrument2 = GameObject::Create("Enstrument2", gem->winArea);
     gem->confetti1 = GameObject::Create("Confetti1", gem->winArea);
@@ -56,7 +58,7 @@ class EndScreenTest : public ::testing::Test {
     events.Subscribe();
     MainLoop::Instance().RunFrame();
     gem->Hide();
-    end->SetActive(true);  // the screen flow shows the end screen before it fills a panel
+    gem->SetShown(true);  // the screen flow shows the end screen before it fills a panel
   }
   void TearDown() override {
     Scene::Reset();
@@ -79,7 +81,7 @@ class EndScreenTest : public ::testing::Test {
   LastChanceManager* lcm = nullptr;
 };
 
-TEST_F(EndScreenTest, WinCountsPrizeUpThenCelebratesWithoutRematch) {
+TEST_F(GameEndManagerTest, WinCountsPrizeUpThenCelebratesWithoutRematch) {
   gem->PlayWin("Ayşe", 1500);
   EXPECT_TRUE(gem->winArea->activeSelf());
   EXPECT_FALSE(gem->loseArea->activeSelf());
@@ -107,13 +109,13 @@ TEST_F(EndScreenTest, WinCountsPrizeUpThenCelebratesWithoutRematch) {
   EXPECT_FALSE(Shown(gem->makeDuello));
 }
 
-TEST_F(EndScreenTest, WinOfNothingCountsZero) {
+TEST_F(GameEndManagerTest, WinOfNothingCountsZero) {
   gem->PlayWin("Ayşe", 0);
   Run(2);
   EXPECT_EQ(gem->prize->text, "0");
 }
 
-TEST_F(EndScreenTest, ButtonsAndRematchFollowTheOpponent) {
+TEST_F(GameEndManagerTest, ButtonsAndRematchFollowTheOpponent) {
   struct Case {
     const char* name;
     bool lose;  // else a draw
@@ -133,6 +135,7 @@ TEST_F(EndScreenTest, ButtonsAndRematchFollowTheOpponent) {
     TearDown();
     SetUp();
     messages.opponentIsFriend = c.isFriend;
+    gem->losePP->sprite = "PP/7";  // the last opponent's picture
     if (c.lose) {
       gem->PlayLose("Rakip", 1001, c.isBot);
     } else {
@@ -142,6 +145,7 @@ TEST_F(EndScreenTest, ButtonsAndRematchFollowTheOpponent) {
     EXPECT_EQ(gem->drawArea->activeSelf(), !c.lose);
     EXPECT_EQ(gem->prize->text, c.lose ? "1,001" : "500");
     EXPECT_EQ(gem->name->text, "Rakip");
+    EXPECT_EQ(gem->losePP->sprite, "PP/defaultpp");  // while this opponent's picture loads
     Run(1.2);
     EXPECT_EQ(Y(gem->retryMatch) < -800, c.buttonsAtOnce);
     Run(1.5);
@@ -150,7 +154,7 @@ TEST_F(EndScreenTest, ButtonsAndRematchFollowTheOpponent) {
   }
 }
 
-TEST_F(EndScreenTest, HideResetsEverythingAtOnce) {
+TEST_F(GameEndManagerTest, HideResetsEverythingAtOnce) {
   gem->losePP->sprite = "PP/7";
   gem->PlayWin("Ayşe", 100);
   Run(2.6);
@@ -167,7 +171,7 @@ TEST_F(EndScreenTest, HideResetsEverythingAtOnce) {
   EXPECT_FLOAT_EQ(Y(gem->retryMatch), -280);  // nothing slides back in
 }
 
-TEST_F(EndScreenTest, PlayAgainSearchesSameRoomAndScoreAndRematchAsks) {
+TEST_F(GameEndManagerTest, PlayAgainSearchesSameRoomAndScoreAndRematchAsks) {
   TableManager::SetCurrentPoint(21);
   gem->PlayLose("Rakip", 100, false);
   Run(3);
@@ -178,7 +182,7 @@ TEST_F(EndScreenTest, PlayAgainSearchesSameRoomAndScoreAndRematchAsks) {
   EXPECT_EQ(messages.duelloRequests, 1);
 }
 
-TEST_F(EndScreenTest, LastChanceOnlyForStakesUpTo10000AndAlways200) {
+TEST_F(GameEndManagerTest, LastChanceOnlyForStakesUpTo10000AndAlways200) {
   struct Case {
     long long stake;
     bool offered;
@@ -195,7 +199,7 @@ TEST_F(EndScreenTest, LastChanceOnlyForStakesUpTo10000AndAlways200) {
   }
 }
 
-TEST_F(EndScreenTest, LastChanceTextsAfterWinAndLoss) {
+TEST_F(GameEndManagerTest, LastChanceTextsAfterWinAndLoss) {
   lcm->Show(true, 500);
   EXPECT_EQ(lcm->text->text, "Ekstra 200 fazla kazanmak ister misiniz?");
   EXPECT_EQ(lcm->buttonText->text, "200 Çip\nKazan!");
@@ -203,7 +207,7 @@ TEST_F(EndScreenTest, LastChanceTextsAfterWinAndLoss) {
   EXPECT_EQ(lcm->text->text, "Kaybettiğiniz çiplerden 200 çip iade almak ister misiniz?");
 }
 
-TEST_F(EndScreenTest, LastChanceCannotBeClosedForThreeSeconds) {
+TEST_F(GameEndManagerTest, LastChanceCannotBeClosedForThreeSeconds) {
   lcm->Show(false, 500);
   EXPECT_FALSE(Scene::Tap(lcm->close->gameObject()));
   Run(2.9);
@@ -213,7 +217,7 @@ TEST_F(EndScreenTest, LastChanceCannotBeClosedForThreeSeconds) {
   EXPECT_FALSE(lcm->area->activeSelf());
 }
 
-TEST_F(EndScreenTest, LastChanceVideoCreditsOnlyWhenWatchedToTheEnd) {
+TEST_F(GameEndManagerTest, LastChanceVideoCreditsOnlyWhenWatchedToTheEnd) {
   lcm->Show(false, 500);
   EXPECT_TRUE(Scene::Tap(lcm->watch->gameObject()));
   ASSERT_EQ(ads.lastChanceVideos.size(), 1u);

@@ -8,6 +8,7 @@
 #include "net/EndGameResponse.h"
 #include "net/NextMoveResponse.h"
 #include "net/WrongThrowResponse.h"
+#include "platform/scene/Button.h"
 #include "platform/scene/Collider2D.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Scene.h"
@@ -16,6 +17,8 @@
 using nlohmann::json;
 
 namespace {
+
+using namespace tabletest;
 
 class GameManagerTest : public TableTest {};
 
@@ -392,14 +395,14 @@ TEST_F(GameManagerTest, OpponentProfileOfBotIsShownWithoutServerCall) {
   start["bot_name"] = "Bot Ali";
   start["bot_chip"] = "5000";
   StartMatch(start);
-  gm->OpenOpponentProfile();
+  EXPECT_TRUE(Scene::Tap(gm->opponentAreaButton->gameObject()));
   ASSERT_EQ(profiles.bots.size(), 1u);
   EXPECT_EQ(profiles.bots[0].username, "Bot Ali");
   EXPECT_TRUE(net.profileRequests.empty());
 
   StartMatch(MatchStart(true));  // a human this time
-  gm->OpenOpponentProfile();
-  gm->OpenMyProfile();
+  EXPECT_TRUE(Scene::Tap(gm->opponentAreaButton->gameObject()));
+  EXPECT_TRUE(Scene::Tap(gm->myAreaButton->gameObject()));
   EXPECT_EQ(net.profileRequests, (std::vector<std::string>{kOpponent, kMe}));
   gm->LeaveGame();
   EXPECT_EQ(screens.leaveAsked, 1);

@@ -11,6 +11,8 @@
 #include "table/ITablePopups.h"
 #include "table/ITableScreenFlow.h"
 
+namespace tabletest {
+
 struct FakeNetwork : ITableNetwork {
   std::vector<int> thrown;
   int leaves = 0;
@@ -77,3 +79,5 @@ struct FakeAds : IAdManager {
   void SetShowAdInfo(bool) override {}
   void SetAdPrize(int) override {}
 };
+
+}  // namespace tabletest

@@ -20,6 +20,8 @@
 
 using nlohmann::json;
 
+namespace tabletest {
+
 void TableEvents::Subscribe() {
   EventBus& bus = EventBus::Instance();
   bus.Subscribe(this, &TableEvents::OnCardSound);
@@ -123,6 +125,8 @@ void TableTest::SetUp() {
   gm->pistiArea = pistiArea;
   gm->newRoundArea = newRoundArea;
   gm->inviteFriendArea = inviteArea;
+  gm->myAreaButton = GameObject::Create("MyPlate", canvas)->AddComponent<Button>();
+  gm->opponentAreaButton = GameObject::Create("OpponentPlate", canvas)->AddComponent<Button>();
 
   events.Subscribe();
   MainLoop::Instance().RunFrame();  // every Start runs
@@ -183,3 +187,5 @@ bool TableTest::HandTappable() const {
   for (GameObject* c : cm->myHand) any = any || c->GetComponent<Collider2D>()->enabled;
   return any;
 }
+
+}  // namespace tabletest

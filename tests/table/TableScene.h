@@ -33,6 +33,8 @@
 
 class Image;
 
+namespace tabletest {
+
 // What the table posted, as the screens and the sound would see it.
 struct TableEvents {
   int cardSounds = 0;
@@ -106,3 +108,5 @@ class TableTest : public ::testing::Test {
   FakeProfiles profiles;
   TableEvents events;
 };
+
+}  // namespace tabletest
