@@ -7,15 +7,15 @@
 #include "platform/loop/Result.h"
 
 struct AppOptions {
-  std::string server;             // --server http://HOST:PORT (https for TLS)
-  std::string serverKey;          // --server-key KEY
-  std::string dataDir;            // --data-dir DIR
-  std::string deviceId;           // --device-id ID
-  bool headless = false;          // --headless
+  std::string server;               // --server http://HOST:PORT (https for TLS)
+  std::string serverKey;            // --server-key KEY
+  std::string dataDir;              // --data-dir DIR
+  std::string deviceId;             // --device-id ID
+  bool headless = false;            // --headless
   std::optional<double> quitAfter;  // --quit-after SECONDS (virtual: wall time × time scale)
-  double timeScale = 1.0;         // --time-scale X
-  std::string configFile;         // --config FILE
-  std::string openNotification;   // --open-notification JSON (the notification's additional data)
+  double timeScale = 1.0;           // --time-scale X
+  std::string configFile;           // --config FILE
+  std::string openNotification;     // --open-notification JSON (the notification's additional data)
 };
 
 class CommandLine {

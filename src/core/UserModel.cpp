@@ -41,7 +41,8 @@ UserModel UserModel::FromLoginData(const json& loginData) {
   // 2,147,483,647, which the store's packs and the formatter's billions range reach.
   m._chip = JsonInt64(userData, "chip");
   const json* createTime = JsonFind(d, "create_time");
-  if (createTime) m._createTime = createTime->is_string() ? ParseInt64(createTime->get<std::string>()) : JsonAsInt64(*createTime);
+  if (createTime)
+    m._createTime = createTime->is_string() ? ParseInt64(createTime->get<std::string>()) : JsonAsInt64(*createTime);
   m.SetDailyBonusChip(JsonInt(userData, "daily_bonus"));
   m._userId = JsonString(d, "user_id");
   m._userName = JsonString(userData, "user_name");

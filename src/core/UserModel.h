@@ -3,6 +3,7 @@
 // login data answer; never thrown out of: a missing key or a wrong type reads as 0, false or empty.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>

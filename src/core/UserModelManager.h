@@ -38,10 +38,10 @@ class UserModelManager {
   static void SetOpponentPp(std::string url) { _opponentPpUrl = std::move(url); }
   static const std::string& OpponentPp() { return _opponentPpUrl; }
 
-  static bool CanClaimDailyBonus();  // any time
-  static void ClaimDailyBonus();     // any time
-  static int DailyBonusChip();                  // any time
-  static std::int64_t NextDailyBonusTime();     // any time
+  static bool CanClaimDailyBonus();          // any time
+  static void ClaimDailyBonus();             // any time
+  static int DailyBonusChip();               // any time
+  static std::int64_t NextDailyBonusTime();  // any time
   static void SetDailyBonusChip(int dbChip);
   static void SetNextDailyBonusTime(std::int64_t time);
   static void SetChips(std::int64_t chips);     // any time
@@ -75,11 +75,11 @@ class UserModelManager {
   static void SetLostRatio(float ratio) { _lostRatio = ratio; }
   static float LostRatio() { return _lostRatio; }
 
-  static bool IsRemoveAd();           // any time
-  static bool IsRemoveAdForApple();   // any time: the "what" switch, or ads removed
+  static bool IsRemoveAd();          // any time
+  static bool IsRemoveAdForApple();  // any time: the "what" switch, or ads removed
   static void SetRemoveAd(bool canRemove);
   static bool HasChatBan();
-  static bool IsGetFBPrizeBefore();   // any time
+  static bool IsGetFBPrizeBefore();  // any time
   static bool IsBuyer();
   static bool IsActiveLastChance();
   static void SetMatchId(std::string matchId);

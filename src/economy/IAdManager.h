@@ -11,6 +11,9 @@ class IAdManager {
   virtual void ShowInterstitial(bool won, std::function<void(bool success)> done) = 0;
   virtual void ShowVideoForLastChance(long long chip, bool isWinner, std::function<void(bool watched)> done) = 0;
   virtual void ShowVideoForViewer(std::function<void(bool watched)> done) = 0;
+  // A rewarded video for the ad-button prize (the AD_REQUEST popup). The default does nothing, so
+  // earlier implementations keep building; the ad manager overrides it.
+  virtual void ShowVideo() {}
   // Remote settings.
   virtual void SetAdCountLimit(int limit) = 0;
   virtual void SetReplaceVideoValue(bool value) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // The store as the screen flow uses it. A null link: no store yet (never initialized).
+#include <string>
 #include <vector>
 
 #include "core/models/CampaignItem.h"
@@ -9,4 +10,7 @@ class IPurchaseManager {
   virtual ~IPurchaseManager() = default;
   virtual bool IsInitialized() const = 0;
   virtual std::vector<Models::CampaignItem> GetSpecialOfferPrice() const = 0;
+  // The special-offer popup's buy buttons. The default does nothing, so earlier implementations
+  // keep building; the purchase manager overrides it.
+  virtual void BuySpecialOffer(const std::string& /*productId*/) {}
 };

@@ -13,4 +13,9 @@ class IMessageManager {
   virtual void SendDuelloRequest() = 0;
   virtual bool IsFriendCurrentOpponent() const = 0;
   virtual void SendPlayToFriend(const std::string& uid, const std::string& bet, int roomId) = 0;
+  // The rematch and play popups' answers (matchId empty: none). The defaults do nothing, so
+  // earlier implementations keep building; the message manager overrides them.
+  virtual void AcceptPlayRequest(const std::string& /*uid*/, const std::string& /*roomId*/,
+                                 const std::string& /*matchId*/) {}
+  virtual void RejectDuelloRequest() {}
 };

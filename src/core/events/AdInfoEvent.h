@@ -8,8 +8,7 @@
 
 class AdInfoEvent : public BaseEvent {
  public:
-  explicit AdInfoEvent(std::string infoText)
-      : _infoText(std::move(infoText)) {}
+  explicit AdInfoEvent(std::string infoText) : _infoText(std::move(infoText)) {}
 
   const std::string& InfoText() const { return _infoText; }
 

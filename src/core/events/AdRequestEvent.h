@@ -8,8 +8,7 @@
 
 class AdRequestEvent : public BaseEvent {
  public:
-  explicit AdRequestEvent(std::string info)
-      : _info(std::move(info)) {}
+  explicit AdRequestEvent(std::string info) : _info(std::move(info)) {}
 
   const std::string& Info() const { return _info; }
 

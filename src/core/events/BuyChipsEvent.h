@@ -7,8 +7,7 @@
 
 class BuyChipsEvent : public BaseEvent {
  public:
-  BuyChipsEvent(bool isSuccess, std::int64_t chip)
-      : _isSuccess(isSuccess), _chip(chip) {}
+  BuyChipsEvent(bool isSuccess, std::int64_t chip) : _isSuccess(isSuccess), _chip(chip) {}
 
   bool IsSuccess() const { return _isSuccess; }
   std::int64_t Chip() const { return _chip; }

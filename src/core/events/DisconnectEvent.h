@@ -6,8 +6,7 @@
 
 class DisconnectEvent : public BaseEvent {
  public:
-  DisconnectEvent(bool isShow, bool isPing = false)
-      : _isShow(isShow), _isPing(isPing) {}
+  DisconnectEvent(bool isShow, bool isPing = false) : _isShow(isShow), _isPing(isPing) {}
 
   bool IsShow() const { return _isShow; }
   bool IsPing() const { return _isPing; }

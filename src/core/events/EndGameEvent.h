@@ -11,8 +11,7 @@ class EndGameEvent {
 
   // An empty winner id counts as no winner (the key was absent or null).
   EndGameEvent(std::string winnerId, std::string_view myUserId)
-      : _winnerId(std::move(winnerId)),
-        _state(_winnerId.empty() ? DRAW : (_winnerId == myUserId ? WIN : LOSE)) {}
+      : _winnerId(std::move(winnerId)), _state(_winnerId.empty() ? DRAW : (_winnerId == myUserId ? WIN : LOSE)) {}
 
   const std::string& WinnerId() const { return _winnerId; }
   EndState State() const { return _state; }

@@ -3,8 +3,7 @@
 
 class FacebookEvent {
  public:
-  explicit FacebookEvent(bool isActive)
-      : _isActive(isActive) {}
+  explicit FacebookEvent(bool isActive) : _isActive(isActive) {}
 
   bool IsActive() const { return _isActive; }
 

@@ -5,8 +5,7 @@
 
 class FeedbackResultEvent : public BaseEvent {
  public:
-  explicit FeedbackResultEvent(bool isSuccess)
-      : _isSuccess(isSuccess) {}
+  explicit FeedbackResultEvent(bool isSuccess) : _isSuccess(isSuccess) {}
 
   bool IsSuccess() const { return _isSuccess; }
 

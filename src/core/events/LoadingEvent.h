@@ -6,8 +6,7 @@
 
 class LoadingEvent {
  public:
-  LoadingEvent(bool isActive, std::string text)
-      : _isActive(isActive), _text(std::move(text)) {}
+  LoadingEvent(bool isActive, std::string text) : _isActive(isActive), _text(std::move(text)) {}
 
   bool IsActive() const { return _isActive; }
   const std::string& Text() const { return _text; }

@@ -7,7 +7,10 @@
 class MatchFoundEvent {
  public:
   MatchFoundEvent(std::string matchId, bool isReconnect, bool isCreatedMatch, bool isLobbyMatch)
-      : _matchId(std::move(matchId)), _isReconnect(isReconnect), _isCreatedMatch(isCreatedMatch), _isLobbyMatch(isLobbyMatch) {}
+      : _matchId(std::move(matchId)),
+        _isReconnect(isReconnect),
+        _isCreatedMatch(isCreatedMatch),
+        _isLobbyMatch(isLobbyMatch) {}
 
   const std::string& MatchId() const { return _matchId; }
   bool IsReconnect() const { return _isReconnect; }

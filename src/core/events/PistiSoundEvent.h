@@ -5,8 +5,7 @@ namespace Events {
 
 class PistiSoundEvent {
  public:
-  explicit PistiSoundEvent(bool isOppositePisti)
-      : _isOppositePisti(isOppositePisti) {}
+  explicit PistiSoundEvent(bool isOppositePisti) : _isOppositePisti(isOppositePisti) {}
 
   bool IsOppositePisti() const { return _isOppositePisti; }
 

@@ -5,8 +5,7 @@ namespace Events {
 
 class PlayMainMusicEvent {
  public:
-  explicit PlayMainMusicEvent(bool isStop)
-      : _isStop(isStop) {}
+  explicit PlayMainMusicEvent(bool isStop) : _isStop(isStop) {}
 
   bool IsStop() const { return _isStop; }
 

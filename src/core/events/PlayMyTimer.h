@@ -3,8 +3,7 @@
 
 class PlayMyTimer {
  public:
-  explicit PlayMyTimer(bool isPlay)
-      : _isPlay(isPlay) {}
+  explicit PlayMyTimer(bool isPlay) : _isPlay(isPlay) {}
 
   bool IsPlay() const { return _isPlay; }
 

@@ -3,8 +3,7 @@
 
 class PlayOpponentTimer {
  public:
-  explicit PlayOpponentTimer(bool isPlay)
-      : _isPlay(isPlay) {}
+  explicit PlayOpponentTimer(bool isPlay) : _isPlay(isPlay) {}
 
   bool IsPlay() const { return _isPlay; }
 

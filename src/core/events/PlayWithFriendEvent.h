@@ -6,8 +6,7 @@
 
 class PlayWithFriendEvent {
  public:
-  explicit PlayWithFriendEvent(std::string uid)
-      : _uid(std::move(uid)) {}
+  explicit PlayWithFriendEvent(std::string uid) : _uid(std::move(uid)) {}
 
   const std::string& Uid() const { return _uid; }
 

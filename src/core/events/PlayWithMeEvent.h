@@ -9,8 +9,14 @@
 
 class PlayWithMeEvent : public BaseEvent {
  public:
-  PlayWithMeEvent(std::string senderUid, std::string displayName, std::string bet, std::string roomId, std::string senderPpUrl, std::string matchId)
-      : _senderUid(std::move(senderUid)), _displayName(std::move(displayName)), _bet(std::move(bet)), _roomId(std::move(roomId)), _senderPpUrl(std::move(senderPpUrl)), _matchId(std::move(matchId)) {}
+  PlayWithMeEvent(std::string senderUid, std::string displayName, std::string bet, std::string roomId,
+                  std::string senderPpUrl, std::string matchId)
+      : _senderUid(std::move(senderUid)),
+        _displayName(std::move(displayName)),
+        _bet(std::move(bet)),
+        _roomId(std::move(roomId)),
+        _senderPpUrl(std::move(senderPpUrl)),
+        _matchId(std::move(matchId)) {}
 
   const std::string& SenderUid() const { return _senderUid; }
   const std::string& DisplayName() const { return _displayName; }

@@ -8,8 +8,7 @@
 
 class ServerInfoEvent : public BaseEvent {
  public:
-  explicit ServerInfoEvent(std::string info)
-      : _info(std::move(info)) {}
+  explicit ServerInfoEvent(std::string info) : _info(std::move(info)) {}
 
   const std::string& Info() const { return _info; }
 

@@ -8,8 +8,7 @@
 
 class ServerUpdateEvent : public BaseEvent {
  public:
-  explicit ServerUpdateEvent(std::string message)
-      : _message(std::move(message)) {}
+  explicit ServerUpdateEvent(std::string message) : _message(std::move(message)) {}
 
   const std::string& Message() const { return _message; }
 

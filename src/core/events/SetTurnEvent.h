@@ -3,8 +3,7 @@
 
 class SetTurnEvent {
  public:
-  explicit SetTurnEvent(bool isMyTurn)
-      : _isMyTurn(isMyTurn) {}
+  explicit SetTurnEvent(bool isMyTurn) : _isMyTurn(isMyTurn) {}
 
   bool IsMyTurn() const { return _isMyTurn; }
 

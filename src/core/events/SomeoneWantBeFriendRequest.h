@@ -9,8 +9,12 @@
 
 class SomeoneWantBeFriendRequest : public BaseEvent {
  public:
-  SomeoneWantBeFriendRequest(std::string displayName, std::string ppUrl, std::string senderId, std::string notificationId)
-      : _displayName(std::move(displayName)), _ppUrl(std::move(ppUrl)), _senderId(std::move(senderId)), _notificationId(std::move(notificationId)) {}
+  SomeoneWantBeFriendRequest(std::string displayName, std::string ppUrl, std::string senderId,
+                             std::string notificationId)
+      : _displayName(std::move(displayName)),
+        _ppUrl(std::move(ppUrl)),
+        _senderId(std::move(senderId)),
+        _notificationId(std::move(notificationId)) {}
 
   const std::string& DisplayName() const { return _displayName; }
   const std::string& PpUrl() const { return _ppUrl; }

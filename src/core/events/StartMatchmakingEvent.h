@@ -3,8 +3,7 @@
 
 class StartMatchmakingEvent {
  public:
-  explicit StartMatchmakingEvent(int tableId)
-      : _tableId(tableId) {}
+  explicit StartMatchmakingEvent(int tableId) : _tableId(tableId) {}
 
   int TableId() const { return _tableId; }
 

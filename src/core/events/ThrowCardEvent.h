@@ -6,8 +6,7 @@
 
 class ThrowCardEvent {
  public:
-  explicit ThrowCardEvent(std::string cardNo)
-      : _cardNo(std::move(cardNo)) {}
+  explicit ThrowCardEvent(std::string cardNo) : _cardNo(std::move(cardNo)) {}
 
   const std::string& GetCardNo() const { return _cardNo; }
 

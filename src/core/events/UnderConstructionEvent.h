@@ -8,8 +8,7 @@
 
 class UnderConstructionEvent : public BaseEvent {
  public:
-  explicit UnderConstructionEvent(std::string info)
-      : _info(std::move(info)) {}
+  explicit UnderConstructionEvent(std::string info) : _info(std::move(info)) {}
 
   const std::string& Info() const { return _info; }
 

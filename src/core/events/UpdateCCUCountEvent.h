@@ -3,8 +3,7 @@
 
 class UpdateCCUCountEvent {
  public:
-  explicit UpdateCCUCountEvent(int ccuCount)
-      : _ccuCount(ccuCount) {}
+  explicit UpdateCCUCountEvent(int ccuCount) : _ccuCount(ccuCount) {}
 
   int CcuCount() const { return _ccuCount; }
 

@@ -6,8 +6,7 @@
 
 class UpdateMyPoint {
  public:
-  explicit UpdateMyPoint(std::string point)
-      : _point(std::move(point)) {}
+  explicit UpdateMyPoint(std::string point) : _point(std::move(point)) {}
 
   const std::string& GetPoint() const { return _point; }
 

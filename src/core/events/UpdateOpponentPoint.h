@@ -6,8 +6,7 @@
 
 class UpdateOpponentPoint {
  public:
-  explicit UpdateOpponentPoint(std::string point)
-      : _point(std::move(point)) {}
+  explicit UpdateOpponentPoint(std::string point) : _point(std::move(point)) {}
 
   const std::string& GetPoint() const { return _point; }
 

@@ -3,8 +3,7 @@
 
 class UpdatePileCountEvent {
  public:
-  explicit UpdatePileCountEvent(int count)
-      : _count(count) {}
+  explicit UpdatePileCountEvent(int count) : _count(count) {}
 
   int GetCount() const { return _count; }
 

@@ -8,9 +8,8 @@
 
 class UserProfileEvent {
  public:
-  UserProfileEvent(std::string uid, std::string name, std::string chips, std::string winCount,
-                   std::string loseCount, std::string totalPlayedCount, std::string ppUrl,
-                   std::vector<Models::ViewerModel> viewerModels)
+  UserProfileEvent(std::string uid, std::string name, std::string chips, std::string winCount, std::string loseCount,
+                   std::string totalPlayedCount, std::string ppUrl, std::vector<Models::ViewerModel> viewerModels)
       : _uid(std::move(uid)),
         _name(std::move(name)),
         _chips(std::move(chips)),

@@ -23,7 +23,8 @@ std::string GroupDigits(std::uint64_t magnitude, const std::string& groupSeparat
 std::string Scaled(std::int64_t chip, std::int64_t unit, int decimals, const char* suffix) {
   std::int64_t step = unit;
   for (int i = 0; i < decimals; ++i) step /= 10;
-  std::uint64_t q = (static_cast<std::uint64_t>(chip) + static_cast<std::uint64_t>(step / 2)) / static_cast<std::uint64_t>(step);
+  std::uint64_t q =
+      (static_cast<std::uint64_t>(chip) + static_cast<std::uint64_t>(step / 2)) / static_cast<std::uint64_t>(step);
   std::uint64_t pow = 1;
   for (int i = 0; i < decimals; ++i) pow *= 10;
   std::uint64_t whole = q / pow;

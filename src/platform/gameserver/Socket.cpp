@@ -49,7 +49,7 @@ Future<Unit> Socket::Connect(const Session& session, bool appearOnline, int time
   std::weak_ptr<Socket> weak = weak_from_this();
   boost::asio::post(NetworkThread::Instance().Context(), [weak, promise, target, timeoutSeconds] {
     auto self = weak.lock();
-    if (!self) return;
+    if (!self) return CompleteOnMainLoop(promise, Result<Unit>(Error{"socket destroyed", 0}));
     self->_connectPromise = promise;
     WebSocketConnection::Callbacks callbacks;
     callbacks.onOpen = [weak] {
@@ -88,8 +88,7 @@ Future<Unit> Socket::Close() {
   std::weak_ptr<Socket> weak = weak_from_this();
   boost::asio::post(NetworkThread::Instance().Context(), [weak, promise] {
     auto self = weak.lock();
-    if (!self) return;
-    if (!self->_connection) return CompleteOnMainLoop(promise, Result<Unit>(Unit{}));
+    if (!self || !self->_connection) return CompleteOnMainLoop(promise, Result<Unit>(Unit{}));
     self->_closePromises.push_back(promise);
     self->_connection->Close();
   });
@@ -103,8 +102,7 @@ Future<json> Socket::Send(std::string_view key, json body, std::string_view answ
   boost::asio::post(NetworkThread::Instance().Context(), [weak, promise, key = std::string(key), body = std::move(body),
                                                           answerKey = std::string(answerKey), expectsAnswer] {
     auto self = weak.lock();
-    if (!self) return;
-    if (!self->_connection || self->_state != State::Connected)
+    if (!self || !self->_connection || self->_state != State::Connected)
       return CompleteOnMainLoop(promise, Result<json>(Error{"socket is not connected", 0}));
     std::string cid = expectsAnswer ? self->AddPending(promise, answerKey) : std::string();
     self->_connection->Write(EnvelopeText(key, body, cid));

@@ -3,6 +3,7 @@
 // Client::NewSocket(). Frames are read on the network thread, events raised there; results reach
 // the main loop through MainThreadDispatcher. Call its methods from the main loop.
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 #include "platform/gameserver/Endpoint.h"
@@ -12,7 +13,9 @@ class WebSocketConnection;
 
 class Socket : public EnvelopeSocket, public std::enable_shared_from_this<Socket> {
  public:
-  static constexpr int kPingSeconds = 15;
+  // The keep-alive ping interval (15 s); tests shorten it.
+  static void SetPingInterval(std::chrono::milliseconds interval) { _pingInterval = interval; }
+  static std::chrono::milliseconds PingInterval() { return _pingInterval.load(); }
 
   explicit Socket(Endpoint endpoint);
   ~Socket() override;
@@ -33,6 +36,8 @@ class Socket : public EnvelopeSocket, public std::enable_shared_from_this<Socket
   // Network thread: what the connection reports.
   void OnOpen();
   void OnClosed(const Error& reason, bool wasConnected);
+
+  static inline std::atomic<std::chrono::milliseconds> _pingInterval{std::chrono::seconds(15)};
 
   Endpoint _endpoint;
   std::atomic<State> _state{State::Closed};

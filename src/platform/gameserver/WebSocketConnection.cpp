@@ -134,7 +134,7 @@ class BasicConnection : public WebSocketConnection, public std::enable_shared_fr
 
   void SchedulePing() {
     auto self = this->shared_from_this();
-    _pingTimer.expires_after(std::chrono::seconds(Socket::kPingSeconds));
+    _pingTimer.expires_after(Socket::PingInterval());
     _pingTimer.async_wait([self](error_code ec) {
       if (ec || self->_finished || self->_closing) return;
       self->_queue.push_back({Item::Kind::Ping, {}});

@@ -51,8 +51,17 @@ void TaskScheduler::Stop(TaskHandle handle) {
   auto state = Find(handle.id);
   if (!state) return;
   state->cancelled = true;
-  // A task that stops itself is destroyed once it suspends.
-  if (!state->running) Finish(state);
+  if (!state->running) {
+    Finish(state);
+    return;
+  }
+  // A running task (one that stops itself, or whose host is being freed) is destroyed once it
+  // suspends; it leaves its host now, which may be gone by then.
+  if (state->host) {
+    auto& hostTasks = state->host->_tasks;
+    hostTasks.erase(std::remove(hostTasks.begin(), hostTasks.end(), TaskHandle{state->id}), hostTasks.end());
+    state->host = nullptr;
+  }
 }
 
 bool TaskScheduler::IsRunning(TaskHandle handle) const {

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
+#include "platform/bus/EventBus.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
 Behaviour::~Behaviour() {
   if (_registryIndex >= 0) Scene::Instance().Unregister(this);
+  // Managers subscribe when enabled and never unsubscribe: their registrations die with them.
+  EventBus::Instance().UnsubscribeAll(this);
 }
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -8,7 +8,8 @@
 //   OnDisable when disabled, deactivated in the hierarchy or destroyed;
 //   OnDestroy once, when a destroyed object is freed at the end of the frame (if it woke).
 // A behaviour is a TaskHost: deactivating its object in the hierarchy stops all its tasks (as
-// players' engines stop coroutines); SetEnabled(false) alone does not.
+// players' engines stop coroutines); SetEnabled(false) alone does not. A freed behaviour's
+// EventBus registrations go with it.
 #include "platform/loop/TaskHost.h"
 #include "platform/scene/Component.h"
 

@@ -144,8 +144,9 @@ std::unique_ptr<GameObject> GameObject::CloneTree(CloneMap& map) const {
   for (const auto& component : _components) {
     std::unique_ptr<Component> clone = component->Clone();
     if (!clone) {
+      const Component& original = *component;
       std::fprintf(stderr, "Instantiate: a component (%s) of %s cannot be copied and is left out\n",
-                   typeid(*component).name(), _name.c_str());
+                   typeid(original).name(), _name.c_str());
       continue;
     }
     clone->_gameObject = copy.get();

@@ -9,6 +9,8 @@ struct Matrix2D {
 
   static Matrix2D Identity() { return {}; }
   static Matrix2D TRS(Vector2 translation, float rotationDegrees, Vector2 scale) {
+    // Most objects are not turned: no trigonometry for them.
+    if (rotationDegrees == 0) return {scale.x, 0, 0, scale.y, translation.x, translation.y};
     float rad = rotationDegrees * 3.14159265358979f / 180.0f;
     float cs = std::cos(rad), sn = std::sin(rad);
     return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};
@@ -24,6 +26,10 @@ struct Matrix2D {
   // A collapsed map (a zero scale) inverts to one that sends everything to a far point, so hit
   // tests on a scaled-away element miss instead of dividing by zero.
   Matrix2D Inverse() const {
+    if (b == 0 && c == 0) {  // not turned: most parents
+      if (a == 1 && d == 1) return {1, 0, 0, 1, -tx, -ty};
+      if (a != 0 && d != 0) return {1 / a, 0, 0, 1 / d, -tx / a, -ty / d};
+    }
     float det = Determinant();
     if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 1e30f, 1e30f};
     float inv = 1.0f / det;

@@ -10,6 +10,7 @@
 namespace {
 
 float NormalizeAngle(float degrees) {
+  if (degrees >= 0 && degrees < 360.0f) return degrees;
   float a = std::fmod(degrees, 360.0f);
   if (a < 0) a += 360.0f;
   if (a >= 360.0f) a -= 360.0f;
@@ -47,15 +48,25 @@ float Transform::WorldDepth() const {
 }
 
 Vector3 Transform::position() const {
-  Matrix2D m = localToWorldMatrix();
-  return {m.tx, m.ty, WorldDepth()};
+  // The object's own rotation and scale do not move its pivot: only the parents' matrix counts.
+  Vector2 local = _localPosition.xy() + AnchorOffset();
+  const Transform* p = parent();
+  Vector2 world = p ? p->localToWorldMatrix().MultiplyPoint(local) : local;
+  return {world.x, world.y, WorldDepth()};
 }
 
-void Transform::SetPosition(Vector3 world) {
+void Transform::SetPositionAxes(Vector3 world, unsigned axes) {
   const Transform* p = parent();
-  Vector2 local = p ? p->localToWorldMatrix().Inverse().MultiplyPoint(world.xy()) : world.xy();
-  local -= AnchorOffset();
-  _localPosition = {local.x, local.y, world.z - (p ? p->WorldDepth() : 0)};
+  if (axes & 3) {
+    Vector2 anchor = AnchorOffset();
+    Matrix2D toWorld = p ? p->localToWorldMatrix() : Matrix2D::Identity();
+    Vector2 current = toWorld.MultiplyPoint(_localPosition.xy() + anchor);
+    Vector2 wanted{axes & 1 ? world.x : current.x, axes & 2 ? world.y : current.y};
+    Vector2 local = toWorld.Inverse().MultiplyPoint(wanted) - anchor;
+    _localPosition.x = local.x;
+    _localPosition.y = local.y;
+  }
+  if (axes & 4) _localPosition.z = world.z - (p ? p->WorldDepth() : 0);
 }
 
 Vector3 Transform::eulerAngles() const {

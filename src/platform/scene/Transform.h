@@ -32,7 +32,9 @@ class Transform {
   void SetLocalScale(Vector3 scale) { _localScale = scale; }
 
   Vector3 position() const;
-  void SetPosition(Vector3 worldPosition);
+  void SetPosition(Vector3 worldPosition) { SetPositionAxes(worldPosition, 7); }
+  // Sets only the chosen world axes (1: x, 2: y, 4: z), keeping the others where they are.
+  void SetPositionAxes(Vector3 worldPosition, unsigned axes);
   Vector3 eulerAngles() const;
   void SetEulerAngles(Vector3 worldEuler);
   Vector3 lossyScale() const;

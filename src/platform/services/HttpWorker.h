@@ -18,9 +18,9 @@ struct HttpCall {
 };
 
 struct HttpResult {
-  long status = 0;      // 0 when no answer arrived
+  long status = 0;  // 0 when no answer arrived
   std::string body;
-  std::string error;    // transport error text; empty when an answer arrived
+  std::string error;  // transport error text; empty when an answer arrived
   bool ok() const { return error.empty() && status >= 200 && status < 300; }
 };
 

@@ -15,7 +15,8 @@ struct LocalNotification {
 class ILocalNotifications {
  public:
   virtual ~ILocalNotifications() = default;
-  virtual void RegisterChannel(const std::string& channelId, const std::string& name, const std::string& description) = 0;
+  virtual void RegisterChannel(const std::string& channelId, const std::string& name,
+                               const std::string& description) = 0;
   // Returns the notification's id.
   virtual int Schedule(LocalNotification notification) = 0;
   virtual void Cancel(int id) = 0;

@@ -6,9 +6,9 @@
 
 struct StoreProduct {
   std::string id;
-  double price = 0;            // in the store's currency
-  std::string priceText;       // localised, e.g. "19.99"
-  std::string currencyCode;    // e.g. "TRY"
+  double price = 0;          // in the store's currency
+  std::string priceText;     // localised, e.g. "19.99"
+  std::string currencyCode;  // e.g. "TRY"
   bool availableToPurchase = false;
 };
 
@@ -20,7 +20,13 @@ struct StorePurchase {
   std::string receipt;
 };
 
-enum class PurchaseFailureReason { UserCancelled, ProductUnavailable, PaymentDeclined, ExistingPurchasePending, Unknown };
+enum class PurchaseFailureReason {
+  UserCancelled,
+  ProductUnavailable,
+  PaymentDeclined,
+  ExistingPurchasePending,
+  Unknown
+};
 
 class IStoreListener {
  public:

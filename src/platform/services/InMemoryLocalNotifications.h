@@ -16,7 +16,9 @@ class InMemoryLocalNotifications : public ILocalNotifications {
     _scheduled.push_back(notification);
     return notification.id;
   }
-  void Cancel(int id) override { std::erase_if(_scheduled, [id](const LocalNotification& n) { return n.id == id; }); }
+  void Cancel(int id) override {
+    std::erase_if(_scheduled, [id](const LocalNotification& n) { return n.id == id; });
+  }
   void CancelAll() override { _scheduled.clear(); }
   std::vector<LocalNotification> Scheduled() const override { return _scheduled; }
   bool HasChannel(const std::string& channelId) const { return _channels.count(channelId) > 0; }

@@ -22,8 +22,14 @@ class LocalAds : public IAds, public TaskHost {
   void SetListener(IAdListener* listener) override { _listener = listener; }
 
   void LoadBanner(bool autoShow) override;
-  void ShowBanner() override { _bannerShown = _bannerLoaded; _bannerWanted = true; }
-  void HideBanner() override { _bannerShown = false; _bannerWanted = false; }
+  void ShowBanner() override {
+    _bannerShown = _bannerLoaded;
+    _bannerWanted = true;
+  }
+  void HideBanner() override {
+    _bannerShown = false;
+    _bannerWanted = false;
+  }
   bool IsBannerShown() const override { return _bannerShown; }
 
   void LoadInterstitial() override;

@@ -18,9 +18,11 @@ Future<Unit> LocalCloudStorage::Upload(const std::string& name, std::vector<unsi
   call.timeoutSeconds = 60;
   Promise<Unit> promise;
   _http.Start(std::move(call), [promise](const HttpResult& result) {
-    if (result.ok()) promise.Complete(Unit{});
-    else promise.Complete(Error{result.error.empty() ? "HTTP " + std::to_string(result.status) : result.error,
-                                static_cast<int>(result.status)});
+    if (result.ok())
+      promise.Complete(Unit{});
+    else
+      promise.Complete(Error{result.error.empty() ? "HTTP " + std::to_string(result.status) : result.error,
+                             static_cast<int>(result.status)});
   });
   return promise.GetFuture();
 }

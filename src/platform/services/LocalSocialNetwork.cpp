@@ -1,5 +1,7 @@
 #include "platform/services/LocalSocialNetwork.h"
 
+#include <ctime>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/loop/MainThreadDispatcher.h"
@@ -37,21 +39,23 @@ void LocalSocialNetwork::LogInWithReadPermissions(const std::vector<std::string>
   call.method = "POST";
   call.url = BuildSettings::SocialBase() + "login";
   call.headers = {"Content-Type: application/json"};
-  std::string account = _account.empty() ? Application::DeviceUniqueIdentifier() : _account;
-  call.body = json{{"account", account}, {"permissions", permissions}}.dump();
+  std::string name = _name.empty() ? "Zarvento Oyuncusu" : _name;
+  std::string email = _email.empty() ? Application::DeviceUniqueIdentifier().substr(0, 64) + "@zarvento.local" : _email;
+  call.body = json{{"name", name}, {"email", email}, {"permissions", permissions}}.dump();
   _http.Start(call, [this, callback](const HttpResult& result) {
     json answer = result.ok() ? json::parse(result.body, nullptr, false) : json();
     auto text = [&](const char* key) {
-      return answer.is_object() && answer.value(key, json()).is_string() ? answer[key].get<std::string>() : std::string();
+      return answer.is_object() && answer.value(key, json()).is_string() ? answer[key].get<std::string>()
+                                                                         : std::string();
     };
     SocialAccessToken token{text("access_token"), text("user_id"), 0};
-    if (answer.is_object() && answer.value("expires", json()).is_number_integer()) {
-      token.expirationTime = answer["expires"].get<std::int64_t>();
+    if (answer.is_object() && answer.value("expires_in", json()).is_number_integer()) {
+      token.expirationTime = std::time(nullptr) + answer["expires_in"].get<std::int64_t>();
     }
     if (token.tokenString.empty() || token.userId.empty()) {
       _token.reset();
-      callback(SocialLoginResult{false, result.error.empty() ? "sign-in refused (HTTP " + std::to_string(result.status) + ")"
-                                                             : result.error});
+      callback(SocialLoginResult{
+          false, result.error.empty() ? "sign-in refused (HTTP " + std::to_string(result.status) + ")" : result.error});
       return;
     }
     _token = token;
@@ -68,8 +72,10 @@ void LocalSocialNetwork::GraphGet(const std::string& query, std::function<void(c
   call.url = BuildSettings::SocialBase() + (query.starts_with('/') ? query.substr(1) : query);
   call.headers = {"Authorization: Bearer " + _token->tokenString};
   _http.Start(call, [callback](const HttpResult& result) {
-    if (result.ok()) callback(SocialGraphResult{false, "", result.body});
-    else callback(SocialGraphResult{false, result.error.empty() ? "HTTP " + std::to_string(result.status) : result.error,
-                                    result.body});
+    if (result.ok())
+      callback(SocialGraphResult{false, "", result.body});
+    else
+      callback(SocialGraphResult{false, result.error.empty() ? "HTTP " + std::to_string(result.status) : result.error,
+                                 result.body});
   });
 }

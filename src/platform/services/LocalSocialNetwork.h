@@ -1,9 +1,9 @@
 #pragma once
 // The social network's stand-in, served by the game server's /social:
-//   POST {social}/login {"account", "permissions": [...]} → {"access_token", "user_id", "expires"}
+//   POST {social}/login {"name", "email"} → {"access_token", "user_id", "expires_in", …}
 //   GET  {social}/me?fields=… with "Authorization: Bearer <access token>" → the profile's JSON
-// The account stands for the person who signs in on the network's own screen (default: this
-// device's id).
+// The name and e-mail stand for the person who signs in on the network's own screen (default: a
+// player known by this device's id).
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +23,10 @@ class LocalSocialNetwork : public ISocialNetwork {
   void GraphGet(const std::string& query, std::function<void(const SocialGraphResult&)> callback) override;
   void LogOut() override { _token.reset(); }
 
-  void SetAccount(std::string account) { _account = std::move(account); }
+  void SetAccount(std::string name, std::string email) {
+    _name = std::move(name);
+    _email = std::move(email);
+  }
   // The next sign-in is cancelled on the network's screen.
   void CancelNextLogin() { _cancelNextLogin = true; }
   bool IsActivated() const { return _activated; }
@@ -34,6 +37,7 @@ class LocalSocialNetwork : public ISocialNetwork {
   bool _initialized = false;
   bool _activated = false;
   bool _cancelNextLogin = false;
-  std::string _account;
+  std::string _name;
+  std::string _email;
   std::optional<SocialAccessToken> _token;
 };

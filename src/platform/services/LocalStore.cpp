@@ -50,10 +50,13 @@ void LocalStore::OnProducts(const std::vector<std::string>& productIds, const Ht
     StoreProduct product;
     product.id = item["id"].get<std::string>();
     const json& price = item.contains("price") ? item["price"] : json();
-    if (price.is_number()) product.price = price.get<double>();
-    else if (price.is_string()) product.price = std::strtod(price.get<std::string>().c_str(), nullptr);
+    if (price.is_number())
+      product.price = price.get<double>();
+    else if (price.is_string())
+      product.price = std::strtod(price.get<std::string>().c_str(), nullptr);
     product.priceText = PriceText(product.price);
-    product.currencyCode = item.contains("currency") && item["currency"].is_string() ? item["currency"].get<std::string>() : "TRY";
+    product.currencyCode =
+        item.contains("currency") && item["currency"].is_string() ? item["currency"].get<std::string>() : "TRY";
     product.availableToPurchase = true;
     offered[product.id] = product;
   }
@@ -80,7 +83,8 @@ void LocalStore::InitiatePurchase(const std::string& productId) {
     });
   };
   const StoreProduct* product = FindProduct(productId);
-  if (!_initialized || !product || !product->availableToPurchase) return fail(PurchaseFailureReason::ProductUnavailable);
+  if (!_initialized || !product || !product->availableToPurchase)
+    return fail(PurchaseFailureReason::ProductUnavailable);
   if (_purchasing) return fail(PurchaseFailureReason::ExistingPurchasePending);
   if (_nextFailure) {
     PurchaseFailureReason reason = *_nextFailure;
@@ -109,19 +113,22 @@ void LocalStore::OnPurchase(const std::string& productId, const HttpResult& resu
   auto text = [&](const char* key) {
     return answer.value(key, json()).is_string() ? answer[key].get<std::string>() : std::string();
   };
-  StorePurchase purchase{productId, token, MakeReceipt(productId, token, text("order_id"), text("signature"))};
+  StorePurchase purchase{productId, token, MakeReceipt(productId, token, text("receipt"), text("signature"))};
   _pending[token] = productId;
   if (_listener) _listener->ProcessPurchase(purchase);
 }
 
 std::string LocalStore::MakeReceipt(const std::string& productId, const std::string& purchaseToken,
-                                    const std::string& orderId, const std::string& signature) {
-  long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::system_clock::now().time_since_epoch()).count();
-  json purchase = {{"orderId", orderId},           {"packageName", "com.zarvento.pisti"},
-                   {"productId", productId},       {"purchaseTime", now},
-                   {"purchaseState", 0},           {"purchaseToken", purchaseToken}};
-  json payload = {{"json", purchase.dump()}, {"signature", signature}};
+                                    const std::string& storeReceipt, const std::string& signature) {
+  std::string inner = storeReceipt;
+  if (inner.empty()) {
+    long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    inner = json{{"productId", productId}, {"purchaseToken", purchaseToken}, {"purchaseTime", now}}.dump();
+  }
+  // Kept as the exact text the store signed.
+  json payload = {{"json", inner}, {"signature", signature}};
   json receipt = {{"Store", "GooglePlay"}, {"TransactionID", purchaseToken}, {"Payload", payload.dump()}};
   return receipt.dump();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The phone store's stand-in, served by the game server's /store:
 //   GET  {store}/products  → {"products": [{"id", "price": <number or decimal text>, "currency"}]}
-//   POST {store}/purchase  {"product_id"} → {"purchase_token", "order_id", "signature"}
-// with the session's bearer token when one is set. The purchase token comes back wrapped in a
-// receipt of the Android store's form, which the game server verifies.
+//   POST {store}/purchase  {"product_id"} → {"purchase_token", "receipt", "signature"}
+// with the session's bearer token when one is set. The store's receipt (a JSON text holding the
+// purchase token) and its signature come back wrapped as the Android store wraps them, which is
+// what the game reads the purchase token from.
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,8 +28,9 @@ class LocalStore : public IStore {
   const std::map<std::string, std::string>& PendingPurchases() const { return _pending; }
 
   // The receipt around a purchase token (also used by tests of receipt readers).
+  // `storeReceipt` is the store's own JSON text; empty: one is made from the id and token.
   static std::string MakeReceipt(const std::string& productId, const std::string& purchaseToken,
-                                 const std::string& orderId, const std::string& signature);
+                                 const std::string& storeReceipt, const std::string& signature);
 
  private:
   void OnProducts(const std::vector<std::string>& productIds, const HttpResult& result);

@@ -25,7 +25,9 @@ IPush& PlatformServices::Push() { return GetOrCreate<IPush, LocalPush>(_push); }
 ILocalNotifications& PlatformServices::LocalNotifications() {
   return GetOrCreate<ILocalNotifications, InMemoryLocalNotifications>(_localNotifications);
 }
-ICrashReporter& PlatformServices::CrashReporter() { return GetOrCreate<ICrashReporter, LocalCrashReporter>(_crashReporter); }
+ICrashReporter& PlatformServices::CrashReporter() {
+  return GetOrCreate<ICrashReporter, LocalCrashReporter>(_crashReporter);
+}
 ICloudStorage& PlatformServices::CloudStorage() { return GetOrCreate<ICloudStorage, LocalCloudStorage>(_cloudStorage); }
 ISocialNetwork& PlatformServices::SocialNetwork() {
   return GetOrCreate<ISocialNetwork, LocalSocialNetwork>(_socialNetwork);
@@ -45,10 +47,18 @@ void PlatformServices::Replace(std::unique_ptr<I>& slot, std::unique_ptr<I> serv
 void PlatformServices::SetAds(std::unique_ptr<IAds> service) { Replace(_ads, std::move(service)); }
 void PlatformServices::SetStore(std::unique_ptr<IStore> service) { Replace(_store, std::move(service)); }
 void PlatformServices::SetPush(std::unique_ptr<IPush> service) { Replace(_push, std::move(service)); }
-void PlatformServices::SetLocalNotifications(std::unique_ptr<ILocalNotifications> service) { Replace(_localNotifications, std::move(service)); }
-void PlatformServices::SetCrashReporter(std::unique_ptr<ICrashReporter> service) { Replace(_crashReporter, std::move(service)); }
-void PlatformServices::SetCloudStorage(std::unique_ptr<ICloudStorage> service) { Replace(_cloudStorage, std::move(service)); }
-void PlatformServices::SetSocialNetwork(std::unique_ptr<ISocialNetwork> service) { Replace(_socialNetwork, std::move(service)); }
+void PlatformServices::SetLocalNotifications(std::unique_ptr<ILocalNotifications> service) {
+  Replace(_localNotifications, std::move(service));
+}
+void PlatformServices::SetCrashReporter(std::unique_ptr<ICrashReporter> service) {
+  Replace(_crashReporter, std::move(service));
+}
+void PlatformServices::SetCloudStorage(std::unique_ptr<ICloudStorage> service) {
+  Replace(_cloudStorage, std::move(service));
+}
+void PlatformServices::SetSocialNetwork(std::unique_ptr<ISocialNetwork> service) {
+  Replace(_socialNetwork, std::move(service));
+}
 void PlatformServices::SetShare(std::unique_ptr<IShare> service) { Replace(_share, std::move(service)); }
 void PlatformServices::SetDeepLink(std::unique_ptr<IDeepLink> service) { Replace(_deepLink, std::move(service)); }
 void PlatformServices::SetBrowser(std::unique_ptr<IBrowser> service) { Replace(_browser, std::move(service)); }

@@ -47,9 +47,12 @@ void BuildSettings::SetServerAddress(std::string address) {
 
 bool BuildSettings::Set(const std::string& key, const std::string& value) {
   if (!Names().count(key)) return false;
-  if (key == kServer) SetServerAddress(value);
-  else if (key == kServerKey) SetServerKey(value);
-  else _values[key] = value;
+  if (key == kServer)
+    SetServerAddress(value);
+  else if (key == kServerKey)
+    SetServerKey(value);
+  else
+    _values[key] = value;
   return true;
 }
 

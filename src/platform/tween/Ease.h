@@ -3,7 +3,7 @@
 // reached at time fraction t in [0, 1]. Penner's formulas, as players' engines use them.
 // OutQuad is the default of every tween, as in players' engines.
 
-enum class Ease {
+enum class Ease : unsigned char {
   Linear,
   InSine, OutSine, InOutSine,
   InQuad, OutQuad, InOutQuad,

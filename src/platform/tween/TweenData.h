@@ -11,10 +11,10 @@
 
 class GameObject;
 
-enum class LoopType { Restart, Yoyo };
+enum class LoopType : std::uint8_t { Restart, Yoyo };
 // Fast: each angle takes the short way (at most 180 degrees); FastBeyond360: the angles go all the
 // way to the target as given, full turns included (2145 spins five times and stops at 345).
-enum class RotateMode { Fast, FastBeyond360 };
+enum class RotateMode : std::uint8_t { Fast, FastBeyond360 };
 
 enum class TweenKind : std::uint8_t {
   LocalPosition, Position, LocalEuler, Euler, LocalScale,
@@ -32,6 +32,7 @@ struct SequenceEntry {
 };
 
 struct TweenData {
+  // What every step reads comes first (two cache lines); the rest is read at start and end.
   std::uint32_t generation = 1;
   TweenKind kind = TweenKind::Float;
   bool inUse = false;
@@ -42,19 +43,22 @@ struct TweenData {
   std::uint8_t axes = 7; // which axes of a vector tween it writes
   RotateMode rotateMode = RotateMode::Fast;
   Ease ease = Ease::OutQuad;
-  float overshoot = kDefaultOvershoot;
   LoopType loopType = LoopType::Restart;
-  int loops = 1;  // -1: without end
+  float overshoot = kDefaultOvershoot;
   float duration = 0;
   float delay = 0;
+  int loops = 1;  // -1: without end
   double position = -1;  // local time (delay included) last applied; -1 before the first step
+  double loopStart = 0;  // where the current loop began (after the delay), kept to avoid dividing
+  double inverseDuration = 0;  // set at the start: a multiply per step instead of a divide
+  long long loopIndex = 0;
   long long createdFrame = 0;
-
   void* target = nullptr;
-  GameObject* targetObject = nullptr;
   std::weak_ptr<const void> life;
-  Vector3 from, to, end;
+  Vector3 from, to;
 
+  Vector3 end;
+  GameObject* targetObject = nullptr;
   std::function<void()> onComplete;
   std::function<void(float)> floatSetter;
   std::function<void(int)> intSetter;

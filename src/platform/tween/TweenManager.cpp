@@ -97,6 +97,7 @@ void TweenManager::Nest(std::uint32_t sequence, std::uint32_t child, float start
     return;
   }
   c.nested = true;
+  _dirty = true;  // it leaves the top-level list
   float span = static_cast<float>(c.Span());
   s.entries.push_back({start, span, child, c.generation, nullptr, false});
   s.sequenceDuration = std::max(s.sequenceDuration, start + span);
@@ -104,6 +105,7 @@ void TweenManager::Nest(std::uint32_t sequence, std::uint32_t child, float start
 
 void TweenManager::Startup(TweenData& d) {
   d.started = true;
+  d.inverseDuration = d.duration > 0 ? 1.0 / d.duration : 0.0;
   auto* t = static_cast<Transform*>(d.target);
   switch (d.kind) {
     case TweenKind::LocalPosition: d.from = t->localPosition(); break;
@@ -135,10 +137,11 @@ void TweenManager::Apply(TweenData& d, float p) {
   };
   switch (d.kind) {
     case TweenKind::LocalPosition: t->SetLocalPosition(mixAxes(t->localPosition())); break;
-    case TweenKind::Position: t->SetPosition(mixAxes(t->position())); break;
+    case TweenKind::Position: t->SetPositionAxes(mixAxes(Vector3()), d.axes); break;
     case TweenKind::LocalScale: t->SetLocalScale(mixAxes(t->localScale())); break;
-    case TweenKind::LocalEuler: t->SetLocalEulerAngles(mixAxes(t->localEulerAngles())); break;
-    case TweenKind::Euler: t->SetEulerAngles(mixAxes(t->eulerAngles())); break;
+    // Rotations always drive all three angles: nothing to read back.
+    case TweenKind::LocalEuler: t->SetLocalEulerAngles(mixAxes(Vector3())); break;
+    case TweenKind::Euler: t->SetEulerAngles(mixAxes(Vector3())); break;
     case TweenKind::CanvasGroupAlpha: static_cast<CanvasGroup*>(d.target)->alpha = Mix(d.from.x, d.to.x, p); break;
     case TweenKind::ImageAlpha: static_cast<Image*>(d.target)->color.a = Mix(d.from.x, d.to.x, p); break;
     case TweenKind::TextAlpha: static_cast<Text*>(d.target)->color.a = Mix(d.from.x, d.to.x, p); break;
@@ -177,8 +180,17 @@ bool TweenManager::Goto(std::uint32_t index, double time) {
     loop = d.loops - 1;
     fraction = 1;
   } else {
-    loop = static_cast<long long>(std::floor(t / d.duration));
-    fraction = std::clamp((t - static_cast<double>(loop) * d.duration) / d.duration, 0.0, 1.0);
+    // Frames move forward a little at a time: step the loop instead of dividing.
+    double duration = d.duration;
+    if (t >= d.loopStart + duration && t < d.loopStart + 2 * duration) {
+      d.loopStart += duration;
+      ++d.loopIndex;
+    } else if (t < d.loopStart || t >= d.loopStart + duration) {
+      d.loopIndex = static_cast<long long>(std::floor(t / duration));
+      d.loopStart = static_cast<double>(d.loopIndex) * duration;
+    }
+    loop = d.loopIndex;
+    fraction = std::clamp((t - d.loopStart) * d.inverseDuration, 0.0, 1.0);
   }
   if (yoyo && loop % 2 == 1) fraction = 1 - fraction;
   Apply(d, EaseValue(d.ease, static_cast<float>(fraction), d.overshoot));
@@ -191,6 +203,7 @@ void TweenManager::AdvanceSequence(std::uint32_t index, double from, double to) 
     s.started = true;
     std::stable_sort(s.entries.begin(), s.entries.end(),
                      [](const SequenceEntry& a, const SequenceEntry& b) { return a.start < b.start; });
+    s.inverseDuration = s.sequenceDuration > 0 ? 1.0 / s.sequenceDuration : 0.0;
   }
   s.position = to;
   double a = from < 0 ? -1 : from - s.delay;
@@ -208,7 +221,7 @@ void TweenManager::AdvanceSequence(std::uint32_t index, double from, double to) 
   bool yoyo = s.loopType == LoopType::Yoyo;
   auto loopOf = [&](double t) {
     if (t >= total - kEpsilon) return static_cast<long long>(s.loops) - 1;
-    return static_cast<long long>(std::floor(t / D + kEpsilon));
+    return static_cast<long long>(std::floor(t * s.inverseDuration + kEpsilon));
   };
   auto localIn = [&](double t, long long loop) { return std::clamp(t - static_cast<double>(loop) * D, 0.0, D); };
 
@@ -282,6 +295,7 @@ void TweenManager::RunSegment(std::uint32_t index, double from, double to, bool 
 void TweenManager::Finish(std::uint32_t index) {
   TweenData& d = Slot(index);
   d.killed = true;
+  _dirty = true;
   auto callback = std::move(d.onComplete);
   d.onComplete = nullptr;
   if (callback) callback();
@@ -303,6 +317,7 @@ void TweenManager::Kill(std::uint32_t index, bool complete) {
   } else {
     d.killed = true;
   }
+  _dirty = true;
   --_stepping;
   if (_stepping == 0) Compact();
 }
@@ -317,6 +332,7 @@ void TweenManager::Step(float deltaTime) {
     if (!d.inUse || d.killed || d.nested) continue;
     if (TargetGone(d)) {
       d.killed = true;  // killed with its target; no callbacks
+      _dirty = true;
       continue;
     }
     double delta = d.createdFrame == frame ? 0.0 : deltaTime;
@@ -328,6 +344,8 @@ void TweenManager::Step(float deltaTime) {
 }
 
 void TweenManager::Compact() {
+  if (!_dirty) return;
+  _dirty = false;
   // Releasing frees captured state, whose destructors may call back in: no compaction inside.
   ++_stepping;
   size_t kept = 0;

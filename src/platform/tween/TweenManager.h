@@ -49,4 +49,5 @@ class TweenManager {
   std::vector<std::uint32_t> _free;
   std::vector<std::uint32_t> _active;  // top-level tweens in creation order
   int _stepping = 0;
+  bool _dirty = false;  // something to drop from _active
 };

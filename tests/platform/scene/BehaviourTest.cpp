@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bus/EventBus.h"
 #include "platform/loop/TaskScheduler.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
@@ -233,6 +234,55 @@ TEST_F(BehaviourTest, InstantiateDeepCopiesATemplateAndWakesOnlyTheCopy) {
   // The copy is independent of the template.
   copy->Find("Face")->SetName("Changed");
   EXPECT_NE(cardTemplate->Find("Face"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+Task FreeOwnHostThenWait(std::unique_ptr<TaskHost>* host, bool* destroyed) {
+  Flag flag{destroyed};
+  co_await Task::NextFrame();
+  host->reset();  // the host goes while this task is still running
+  co_await Task::NextFrame();
+}
+
+TEST_F(BehaviourTest, ATaskThatFreesItsOwnHostEndsAtItsNextWait) {
+  auto host = std::make_unique<TaskHost>();
+  bool destroyed = false;
+  host->StartTask(FreeOwnHostThenWait(&host, &destroyed));
+  loop.RunFrames(3);
+  EXPECT_EQ(host, nullptr);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(TaskScheduler::Instance().Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+struct Ping {};
+
+class Subscriber : public Behaviour {
+ public:
+  explicit Subscriber(int* heard) : _heard(heard) {}
+  void OnEnable() override { EventBus::Instance().Subscribe(this, &Subscriber::OnPing); }
+  void OnPing(const Ping&) { ++*_heard; }
+
+ private:
+  int* _heard;
+};
+
+TEST_F(BehaviourTest, AFreedBehaviourNoLongerHearsTheBus) {
+  int heard = 0;
+  GameObject* object = GameObject::Create("Manager");
+  object->AddComponent<Subscriber>(&heard);
+  EventBus::Instance().Post(Ping{});
+  Destroy(object);
+  loop.RunFrame();
+  EventBus::Instance().Post(Ping{});
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(EventBus::Instance().HandlerCount<Ping>(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// The pointer (the mouse, or the first finger) as the carousels poll it each frame, in
+// reference-canvas units. The input layer implements it; a null link is a pointer never pressed.
+#include "platform/scene/Vector2.h"
+
+class IPointerInput {
+ public:
+  virtual ~IPointerInput() = default;
+  virtual bool IsHeld() const = 0;
+  // Went down during this frame (IsHeld is then true as well).
+  virtual bool WasPressedThisFrame() const = 0;
+  virtual Vector2 Position() const = 0;
+};
