@@ -34,6 +34,7 @@
 #include "net/WrongThrowResponse.h"
 #include "platform/bus/EventBus.h"
 #include "platform/gameserver/Client.h"
+#include "platform/gameserver/GameServerLog.h"
 #include "platform/loop/MainThreadDispatcher.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/PlatformServices.h"
@@ -64,6 +65,9 @@ NetworkManager::~NetworkManager() {
 void NetworkManager::OnEnable() { EventBus::Instance().Subscribe(this, &NetworkManager::OnStartFacebookLogin); }
 
 void NetworkManager::Start() {
+  // The screen is kept awake by the window itself: SDL disables the screen saver while it runs.
+  // What the game-server client drops goes to the player's log (from any thread: the log is).
+  GameServerLog::SetSink([](const std::string& line) { PistiLogger::Log(line); });
   if (!_client) {
     auto client = ::Client::FromUrl(BuildSettings::ServerAddress(), BuildSettings::ServerKey());
     if (client) _client = std::shared_ptr<IClient>(std::move(client.value()));

@@ -56,8 +56,8 @@ class NetworkManager : public Behaviour {
   static constexpr int kConnectTimeoutSeconds = 30;
 
   // --- configuration, before Start --------------------------------------------------------
-  // The game-server client to use instead of one made from the build settings (tests: a
-  // ScriptedClient; the app: a Client for --server).
+  // The game-server client to use (tests: a ScriptedClient). Without one, Start makes a Client
+  // for BuildSettings' server address and key (the configured address, or --server).
   void UseClient(std::shared_ptr<IClient> client) { _client = std::move(client); }
   static void SetDebug(bool isDebug) { _isDebug = isDebug; }
   static bool IsDebug() { return _isDebug; }

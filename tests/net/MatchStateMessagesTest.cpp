@@ -167,6 +167,7 @@ TEST_F(MatchStateMessages, HostileMessagesAreDroppedAndTheSocketStaysUp) {
   Run(0.1);
   EXPECT_TRUE(nm->IsConnected());
   EXPECT_TRUE(Logged("Unreadable message dropped. OPCODE : 2"));
+  EXPECT_TRUE(Logged("Dropped a frame that is not a JSON object"));
 
   size_t before = throws.count();
   Push(3, R"({"thrown_card": 9})");

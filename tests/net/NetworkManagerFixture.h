@@ -25,6 +25,7 @@
 #include "net/INetworkScreens.h"
 #include "net/NetworkManager.h"
 #include "platform/bus/EventBus.h"
+#include "platform/gameserver/GameServerLog.h"
 #include "platform/gameserver/ScriptedClient.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/MainThreadDispatcher.h"
@@ -169,6 +170,7 @@ class NetworkManagerFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    GameServerLog::SetSink(nullptr);
     Scene::Reset();
     MainLoop::Instance().Reset();
     MainThreadDispatcher::Clear();
