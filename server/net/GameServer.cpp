@@ -63,6 +63,7 @@ int GameServer::Start() {
   _handlers = handlers;
 
   _running = true;
+  _work.emplace(net::make_work_guard(_ioc));
   Accept();
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const unsigned count = _config.threads > 0 ? static_cast<unsigned>(_config.threads) : cores;
@@ -84,7 +85,12 @@ int GameServer::Start() {
 void GameServer::Accept() {
   _acceptor.async_accept(net::make_strand(_ioc), [this](boost::system::error_code ec, tcp::socket socket) {
     if (ec == net::error::operation_aborted || !_acceptor.is_open()) return;
-    if (!ec) std::make_shared<HttpSession>(std::move(socket), _handlers)->Run();
+    if (!ec) {
+      // Match messages are small and latency matters more than packet count.
+      boost::system::error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
+      std::make_shared<HttpSession>(std::move(socket), _handlers)->Run();
+    }
     Accept();
   });
 }
@@ -101,23 +107,29 @@ void GameServer::RunOnGameStrand(const std::function<void(ServerCore&)>& work) {
 void GameServer::Stop() {
   if (!_running) return;
   _running = false;
-  std::promise<void> closed;
+  auto closed = std::make_shared<std::promise<void>>();
+  auto closeGame = [this] {
+    _core->hub.CloseAll();
+    _core->matches.Shutdown();
+    _scheduler->CancelAll();
+  };
   net::post(_acceptor.get_executor(), [this] {
     boost::system::error_code ignored;
     _acceptor.close(ignored);
   });
-  net::post(_game, [this, &closed] {
-    _core->hub.CloseAll();
-    _core->matches.Shutdown();
-    _scheduler->CancelAll();
-    closed.set_value();
+  net::post(_game, [closeGame, closed] {
+    closeGame();
+    closed->set_value();
   });
-  closed.get_future().wait();
   // Give the close handshakes a moment, then stop whatever is left.
+  const bool closedInTime = closed->get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  _work.reset();
   _ioc.stop();
   for (auto& thread : _threads) thread.join();
   _threads.clear();
+  // With every thread gone nothing else touches the game state.
+  if (!closedInTime) closeGame();
 }
 
 }  // namespace Server

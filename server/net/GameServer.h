@@ -5,7 +5,10 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/strand.hpp>
 
+#include <boost/asio/executor_work_guard.hpp>
+
 #include <functional>
+#include <optional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -42,6 +45,8 @@ class GameServer {
 
   ServerConfig _config;
   boost::asio::io_context _ioc;
+  // Keeps the threads running until Stop, whatever the sockets do.
+  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> _work;
   boost::asio::strand<boost::asio::io_context::executor_type> _game;
   boost::asio::ip::tcp::acceptor _acceptor;
   std::unique_ptr<AsioScheduler> _scheduler;
