@@ -118,7 +118,9 @@ class Player : public std::enable_shared_from_this<Player> {
   void Handle(const json& frame) {
     if (frame.is_discarded()) return;
     if (frame.contains("error")) {
+      // A search that lapsed before its join (the client was slow) starts over.
       ++_stats.errors;
+      if (frame.value("cid", "") == "j" || frame.value("cid", "") == "b") Search();
       return;
     }
     if (frame.value("cid", "") == "s" && frame.contains("rpc")) {
@@ -193,7 +195,7 @@ pid_t StartServer(const std::string& binary, const std::string& dataDir, int& po
   if (pid == 0) {
     dup2(pipeFds[1], STDOUT_FILENO);
     close(pipeFds[0]);
-    execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--data-dir", dataDir.c_str(), "--bot-wait", "0.05",
+    execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--data-dir", dataDir.c_str(), "--bot-wait", "0.5",
           "--bot-delay", "0", "--start-grace", "0", "--round-grace", "0", "--turn-time", "30", static_cast<char*>(nullptr));
     _exit(127);
   }
