@@ -3,8 +3,11 @@
 //    WebSocket client against a local test server on loopback (network thread, dispatcher, one
 //    main-loop frame, ResponseFactory), and through the scripted socket's frame injection (the
 //    same path on one thread, without the transport);
+//  - ResponseFactory alone (the log line, the read, the posts), the share of the main loop;
 //  - reading a CreateGameResponse from its JSON text, beside simdjson reading the same fields of
 //    the same text.
+// arg 0: opcode 2, a match start (CreateGameResponse); arg 1: opcode 3, a capture
+// (ThrownCardResponse).
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 #include <stdlib.h>
@@ -117,7 +120,6 @@ bool SpinUntil(F done, double wallSeconds) {
   return true;
 }
 
-// arg 0: opcode 2 (CreateGameResponse), arg 1: opcode 3 (ThrownCardResponse).
 void WebSocketFrameToEvent(benchmark::State& state) {
   const bool isMatchStart = state.range(0) == 0;
   const std::string frame = isMatchStart ? Frame(Protocol::OpCode::kMatchStart, kMatchStart)
@@ -189,6 +191,22 @@ void ScriptedFrameToEvent(benchmark::State& state) {
   if (arrivals.Count(isMatchStart) - before != static_cast<long>(state.iterations()))
     state.SkipWithError("not every injected frame became its event");
   state.counters["frame_bytes"] = static_cast<double>(frame.size());
+  ResetWorld();
+}
+
+// ResponseFactory alone, on the main loop: the log line, the read and the posts.
+void ResponseFactoryOnly(benchmark::State& state) {
+  const bool isMatchStart = state.range(0) == 0;
+  MatchState message;
+  message.matchId = kMatchId;
+  message.opCode = isMatchStart ? Protocol::OpCode::kMatchStart : Protocol::OpCode::kThrowAccepted;
+  message.data = isMatchStart ? kMatchStart : kThrow;
+  ResetWorld();
+  NetworkManager* nm = GameObject::Create("NetworkManager")->AddComponent<NetworkManager>();
+  Arrivals arrivals;
+  for (auto _ : state) nm->ResponseFactory(message);
+  if (arrivals.Count(isMatchStart) != static_cast<long>(state.iterations()))
+    state.SkipWithError("not every message became its event");
   ResetWorld();
 }
 
@@ -342,6 +360,7 @@ void SimdjsonRead(benchmark::State& state) {
 
 BENCHMARK(WebSocketFrameToEvent)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScriptedFrameToEvent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ResponseFactoryOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CreateGameResponseRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(NlohmannParseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SimdjsonRead)->Unit(benchmark::kMicrosecond);
