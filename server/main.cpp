@@ -1,6 +1,8 @@
 // zarvento-server: the game server and web services the Zarvento client plays against.
 #include <CLI/CLI.hpp>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <iostream>
 
@@ -66,6 +68,12 @@ int main(int argc, char** argv) {
   if (roundGrace) config.roundGrace = *roundGrace;
   if (threads) config.threads = *threads;
 
+  // Every socket is a descriptor: allow as many as the system lets this process have.
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
