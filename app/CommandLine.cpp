@@ -37,6 +37,14 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   app.add_option("--config", options.configFile, "a JSON settings file (default DIR/settings.json)");
   app.add_option("--open-notification", options.openNotification,
                  "start as if a push notification with this JSON additional data was opened");
+  app.add_option("--script", options.script, "run the automation commands of FILE (tap, wait, type, expect, dump…)")
+      ->check(CLI::ExistingFile);
+  app.add_flag("--autoplay", options.autoplay, "play matches as a player would and print one line per match");
+  app.add_option("--room", options.room, "the room autoplay plays in, 0 the cheapest (default: the first it can afford)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--points", options.points, "autoplay's target score")->check(CLI::IsMember({21, 51}));
+  app.add_option("--matches", options.matches, "how many matches autoplay plays")->check(CLI::PositiveNumber);
+  app.add_option("--screenshot-on-exit", options.screenshotOnExit, "write the last frame to FILE when quitting (window only)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

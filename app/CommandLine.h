@@ -16,6 +16,12 @@ struct AppOptions {
   double timeScale = 1.0;           // --time-scale X
   std::string configFile;           // --config FILE
   std::string openNotification;     // --open-notification JSON (the notification's additional data)
+  std::string script;               // --script FILE: the automation driver's commands
+  bool autoplay = false;            // --autoplay: play matches as a player would
+  std::optional<int> room;          // --room N: the room autoplay picks (0 the cheapest)
+  int points = 21;                  // --points 21|51: autoplay's target score
+  int matches = 1;                  // --matches N: autoplay's number of matches
+  std::string screenshotOnExit;     // --screenshot-on-exit FILE (window builds)
 };
 
 class CommandLine {

@@ -1,15 +1,30 @@
-// The client: options, data folder, the run's log, then the main loop until quit.
+// The client: options, data folder, the run's log, the embedded server when no server is
+// configured, the scene, then the main loop until quit; on the way out the connection's quit
+// path, the scene and the embedded server go, in that order.
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
 #include <string>
 
+#include "AutomationDriver.h"
+#include "Autoplay.h"
 #include "CommandLine.h"
+#include "EmbeddedServer.h"
+#include "SceneAssembly.h"
 #include "core/persistentlog/Logger.h"
 #include "core/persistentlog/PistiLogger.h"
+#include "net/NetworkManager.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/PlatformServices.h"
+#include "platform/settings/Application.h"
 #include "platform/settings/BuildSettings.h"
+#include "screens/UIManager.h"
 
 int AppVersionCode();
 
@@ -29,6 +44,35 @@ void InstallQuitCheck(const AppOptions& options) {
   });
 }
 
+// A fresh key for each embedded server: nothing but this client ever knows it.
+std::string RandomKey() {
+  std::random_device random;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string key;
+  for (int i = 0; i < 32; ++i) key += kHex[random() % 16];
+  return key;
+}
+
+// With no server configured the client plays against its own, beside it in the bin folder.
+bool StartEmbeddedServer(EmbeddedServer& server, const AppOptions& options) {
+  if (options.serverKey.empty() && BuildSettings::ServerKey() == BuildSettings::kDefaultServerKey)
+    BuildSettings::SetServerKey(RandomKey());
+  EmbeddedServer::Options start;
+  start.dataDir = (std::filesystem::path(Application::PersistentDataPath()) / "server").string();
+  start.serverKey = BuildSettings::ServerKey();
+  // Bots that answer at once: a player alone on this machine never waits for a human.
+  start.extraArguments = {"--bot-wait", "1", "--bot-delay", "0.2"};
+  auto port = server.Start(start);
+  if (!port) {
+    std::fprintf(stderr, "zarvento: %s\n", port.error().message.c_str());
+    PistiLogger::Log("Embedded server did not start. Cause : " + port.error().message);
+    return false;
+  }
+  BuildSettings::SetServerAddress(server.Address());
+  PistiLogger::Log("Embedded server started. Address : " + server.Address());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,15 +82,61 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zarvento: %s\n", applied.error().message.c_str());
     return 2;
   }
+  std::optional<std::vector<AutomationDriver::Command>> script;
+  if (!options.script.empty()) {
+    auto commands = AutomationDriver::Load(options.script);
+    if (!commands) {
+      std::fprintf(stderr, "zarvento: %s\n", commands.error().message.c_str());
+      return 2;
+    }
+    script = commands.value();
+  }
 
   Orvella::PersistentLog::Logger::Do();
+  EmbeddedServer embedded;
+  if (!BuildSettings::IsServerConfigured()) StartEmbeddedServer(embedded, options);
   PistiLogger::Log("Application started. Version : " + std::to_string(AppVersionCode()) +
                    " Server : " + BuildSettings::ServerAddress());
+
+  // The window is not part of this build yet: every run is headless.
+  if (!options.screenshotOnExit.empty()) std::fprintf(stderr, "zarvento: --screenshot-on-exit needs a window\n");
+
+  auto assembly = std::make_unique<SceneAssembly>();
+  assembly->Build();
+  auto quitWith = [](int exitCode) { MainLoop::Instance().Quit(exitCode); };
+
+  if (script) {
+    auto* driver = GameObject::Create("AutomationDriver", assembly->controllers())->AddComponent<AutomationDriver>();
+    UIManager* um = assembly->um;
+    driver->backKey = [um] { um->BackKeyPressed(); };
+    driver->finished = quitWith;
+    driver->Play(*script);
+  }
+  if (options.autoplay) {
+    auto* autoplay = GameObject::Create("Autoplay", assembly->controllers())->AddComponent<Autoplay>();
+    autoplay->options.matches = options.matches;
+    autoplay->options.room = options.room;
+    autoplay->options.points = options.points;
+    autoplay->gm = assembly->gm;
+    autoplay->cm = assembly->cm;
+    autoplay->pm = assembly->pm;
+    autoplay->um = assembly->um;
+    autoplay->carouselView = assembly->carouselView;
+    autoplay->finished = quitWith;
+  }
 
   InstallQuitCheck(options);
   int exitCode = MainLoop::Instance().RunRealtime(options.timeScale);
 
+  // The connection's quit path: a running search is abandoned, the player goes offline and the
+  // socket starts closing; a few frames let what it queued go out.
+  assembly->nm->OnApplicationQuit();
+  MainLoop::Instance().RunFrames(3);
   PistiLogger::Log("Application quit. Exit code : " + std::to_string(exitCode));
+  Scene::Reset();
+  assembly.reset();
+  embedded.Stop();
+  if (embedded.WasKilled()) std::fprintf(stderr, "zarvento: the embedded server had to be killed\n");
   PlatformServices::Reset();
   return exitCode;
 }

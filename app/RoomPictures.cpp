@@ -1,0 +1,78 @@
+#include "RoomPictures.h"
+
+#include "Ui.h"
+#include "core/events/UpdateUserModel.h"
+#include "lobby/CarouselView.h"
+#include "lobby/MatchmakingManager.h"
+#include "lobby/TableManager.h"
+#include "platform/bus/EventBus.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/SpriteRenderer.h"
+#include "platform/scene/Text.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+// One felt colour per room, dearer rooms darker and warmer.
+Color RoomColor(int room) {
+  static constexpr Color colors[] = {Color::FromBytes(40, 120, 70), Color::FromBytes(30, 90, 130),
+                                     Color::FromBytes(120, 50, 110), Color::FromBytes(140, 90, 20),
+                                     Color::FromBytes(130, 30, 40)};
+  return colors[room % 5];
+}
+
+std::string RoomName(int room) {
+  const auto& tables = TableManager::Tables();
+  return room < static_cast<int>(tables.size()) ? tables[room].TableName() : "";
+}
+
+GameObject* CarouselImage(GameObject* parent, int room) {
+  Image* picture = Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 640, 560, RoomColor(room), "", false);
+  Ui::Label("Name", picture->gameObject(), 0, 180, 560, 120, RoomName(room), 72)->bold = true;
+  return picture->gameObject();
+}
+
+GameObject* Icon(GameObject* parent, int room) {
+  Image* icon = Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 200, 200, RoomColor(room), "", false);
+  Ui::Label("Name", icon->gameObject(), 0, 0, 190, 80, RoomName(room), 36);
+  return icon->gameObject();
+}
+
+GameObject* Background(GameObject* parent, int room) {
+  GameObject* background = GameObject::Create("Room" + std::to_string(room), parent);
+  auto* felt = background->AddComponent<SpriteRenderer>();
+  felt->color = RoomColor(room);
+  // The whole view, behind every card.
+  felt->size = {6, 10};
+  background->transform().SetLocalPosition({0, 0, 50});
+  background->SetActive(false);
+  return background;
+}
+
+}  // namespace
+
+void RoomPictures::OnEnable() { EventBus::Instance().Subscribe(this, &RoomPictures::UpdateUserModelFlow); }
+
+void RoomPictures::UpdateUserModelFlow(const UpdateUserModel&) { Rebuild(); }
+
+std::vector<GameObject*> RoomPictures::Replace(GameObject* parent, int count, GameObject* (*make)(GameObject*, int)) {
+  std::vector<GameObject*> made;
+  if (!parent) return made;
+  for (int i = parent->childCount() - 1; i >= 0; --i) Destroy(parent->GetChild(i));
+  for (int room = 0; room < count; ++room) made.push_back(make(parent, room));
+  return made;
+}
+
+void RoomPictures::Rebuild() {
+  const int count = static_cast<int>(TableManager::Tables().size());
+  if (count == _built) return;
+  _built = count;
+  auto images = Replace(carouselImages, count, CarouselImage);
+  if (carouselView) carouselView->images = images;
+  Replace(stripIcons, count, Icon);
+  auto icons = Replace(matchmakingIcons, count, Icon);
+  if (matchmaking) matchmaking->roomIcons = icons;
+  auto backgrounds = Replace(tableBackgrounds, count, Background);
+  if (um) um->bgImageList = backgrounds;
+}
