@@ -46,7 +46,15 @@ done
 client_pid=$!
 
 # kB values of VmHWM and VmRSS, or nothing once the process is gone.
-read_status() { awk '/^VmHWM:/ {h=$2} /^VmRSS:/ {r=$2} END {if (h) print h, r}' "/proc/$client_pid/status" 2>/dev/null || true; }
+# Bash alone, no process started, so a sample right after the line still finds the client.
+read_status() {
+  local key value rest h= r=
+  { while read -r key value rest; do
+      case $key in VmHWM:) h=$value ;; VmRSS:) r=$value ;; esac
+    done <"/proc/$client_pid/status"; } 2>/dev/null || true
+  [ -n "$h" ] && echo "$h $r"
+  return 0
+}
 
 hwm=0 rss=0 samples=0 line=
 deadline=$((SECONDS + 600))
@@ -64,7 +72,12 @@ while :; do
 done
 # One more sample once the line is out, while the client may still be running.
 sample=$(read_status)
-if [ -n "$sample" ]; then read -r hwm rss <<<"$sample"; samples=$((samples + 1)); fi
+when="the last sample before the client exited"
+if [ -n "$sample" ]; then
+  read -r hwm rss <<<"$sample"
+  samples=$((samples + 1))
+  when="sampled after the line printed"
+fi
 
 set +e
 wait "$client_pid"
@@ -81,5 +94,5 @@ mb() { awk -v kb="$1" 'BEGIN {printf "%.1f MB", kb / 1024}'; }
 echo "$line"
 echo "samples: $samples"
 echo "peak resident (VmHWM): $(mb "$hwm")"
-echo "resident after the match (VmRSS): $(mb "$rss")"
+echo "resident after the match (VmRSS, $when): $(mb "$rss")"
 if [ "$hwm" -lt "$GOAL_KB" ]; then echo "goal under 50 MB: met"; else echo "goal under 50 MB: missed"; fi
