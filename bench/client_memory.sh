@@ -45,23 +45,23 @@ done
   --server "http://127.0.0.1:$port" --data-dir "$work/client" >"$work/client.out" 2>&1 &
 client_pid=$!
 
-# kB values of VmHWM and VmRSS, or nothing once the process is gone.
+# kB values of VmHWM, VmRSS, RssAnon and RssFile, or nothing once the process is gone.
 # Bash alone, no process started, so a sample right after the line still finds the client.
 read_status() {
-  local key value rest h= r=
+  local key value rest h= r= a= f=
   { while read -r key value rest; do
-      case $key in VmHWM:) h=$value ;; VmRSS:) r=$value ;; esac
+      case $key in VmHWM:) h=$value ;; VmRSS:) r=$value ;; RssAnon:) a=$value ;; RssFile:) f=$value ;; esac
     done <"/proc/$client_pid/status"; } 2>/dev/null || true
-  [ -n "$h" ] && echo "$h $r"
+  [ -n "$h" ] && echo "$h $r $a $f"
   return 0
 }
 
-hwm=0 rss=0 samples=0 line=
+hwm=0 rss=0 anon=0 file=0 samples=0 line=
 deadline=$((SECONDS + 600))
 while :; do
   sample=$(read_status)
   if [ -n "$sample" ]; then
-    read -r hwm rss <<<"$sample"
+    read -r hwm rss anon file <<<"$sample"
     samples=$((samples + 1))
   fi
   line=$(grep -m 1 '^match ' "$work/client.out" || true)
@@ -74,7 +74,7 @@ done
 sample=$(read_status)
 when="the last sample before the client exited"
 if [ -n "$sample" ]; then
-  read -r hwm rss <<<"$sample"
+  read -r hwm rss anon file <<<"$sample"
   samples=$((samples + 1))
   when="sampled after the line printed"
 fi
@@ -95,4 +95,5 @@ echo "$line"
 echo "samples: $samples"
 echo "peak resident (VmHWM): $(mb "$hwm")"
 echo "resident after the match (VmRSS, $when): $(mb "$rss")"
+echo "  of which anonymous (RssAnon): $(mb "$anon"), mapped files (RssFile): $(mb "$file")"
 if [ "$hwm" -lt "$GOAL_KB" ]; then echo "goal under 50 MB: met"; else echo "goal under 50 MB: missed"; fi
