@@ -61,7 +61,9 @@ Result<int> EmbeddedServer::Start(const Options& options) {
   if (error) return Error{"cannot create the server's data folder " + options.dataDir + ": " + error.message()};
   const std::string logFile = (std::filesystem::path(options.dataDir) / "server.log").string();
 
-  std::vector<std::string> arguments = {executable, "--listen", "127.0.0.1:0", "--data-dir", options.dataDir};
+  // The client stops its server itself; it must not go idle while a lost-connection popup waits.
+  std::vector<std::string> arguments = {executable, "--listen", "127.0.0.1:0", "--data-dir", options.dataDir,
+                                        "--idle-exit", "0"};
   if (!options.serverKey.empty()) {
     arguments.push_back("--server-key");
     arguments.push_back(options.serverKey);

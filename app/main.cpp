@@ -69,8 +69,9 @@ bool StartEmbeddedServer(EmbeddedServer& server, const AppOptions& options) {
   EmbeddedServer::Options start;
   start.dataDir = (std::filesystem::path(Application::PersistentDataPath()) / "server").string();
   start.serverKey = BuildSettings::ServerKey();
-  // Bots that answer at once: a player alone on this machine never waits for a human.
-  start.extraArguments = {"--bot-wait", "1", "--bot-delay", "0.2"};
+  // A bot at once, and a bot that throws as soon as the table has shown the last throw (about
+  // 1.5 s of game time): quicker bots throw into the capture animation and lock the hand.
+  start.extraArguments = {"--bot-wait", "1", "--bot-delay", std::to_string(1.5 / options.timeScale)};
   auto port = server.Start(start);
   if (!port) {
     std::fprintf(stderr, "zarvento: %s\n", port.error().message.c_str());

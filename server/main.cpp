@@ -1,10 +1,13 @@
 // zarvento-server: the game server and web services the Zarvento client plays against.
 #include <CLI/CLI.hpp>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <iostream>
 
 #include "ServerConfig.h"
+#include "ServerCore.h"
 #include "net/GameServer.h"
 
 const char* ServerVersion();
@@ -22,6 +25,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> serverKey;
   std::optional<double> botWait, botDelay, turnTime, forfeitTime, startGrace, roundGrace;
   std::optional<int> threads;
+  std::optional<double> idleExit;
   app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free port")->capture_default_str();
   app.add_option("--data-dir", dataDir, "folder of the SQLite database")->required();
   app.add_option("--config", configFile, "JSON config file (rooms, chips, remote settings, timings)");
@@ -33,6 +37,9 @@ int main(int argc, char** argv) {
   app.add_option("--start-grace", startGrace, "extra seconds for the first throw of a searched match (default 5)");
   app.add_option("--round-grace", roundGrace, "extra seconds for the first throw of a new round (default 3)");
   app.add_option("--threads", threads, "network threads (default: one per core)");
+  app.add_option("--idle-exit", idleExit,
+                 "stop after this many seconds with no socket connected; 0 never (default: 60 on an "
+                 "ephemeral port, --listen HOST:0, whose address only its starter knows; else 0)");
   app.set_version_flag("--version", ServerVersion());
   CLI11_PARSE(app, argc, argv);
 
@@ -66,6 +73,12 @@ int main(int argc, char** argv) {
   if (roundGrace) config.roundGrace = *roundGrace;
   if (threads) config.threads = *threads;
 
+  // Every socket is a descriptor: allow as many as the system lets this process have.
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
@@ -78,7 +91,25 @@ int main(int argc, char** argv) {
     std::cerr << "cannot start: " << e.what() << std::endl;
     return 1;
   }
-  while (!gStop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // A server on an ephemeral port is a throwaway instance: once nobody has been connected for a
+  // while, nobody can find it again, so it goes rather than linger.
+  const double idleLimit = idleExit ? *idleExit : (config.listenPort == 0 ? 60.0 : 0.0);
+  auto lastBusy = std::chrono::steady_clock::now();
+  auto nextIdleCheck = lastBusy;
+  while (!gStop) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (idleLimit <= 0) continue;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextIdleCheck) continue;
+    nextIdleCheck = now + std::chrono::seconds(1);
+    std::size_t sockets = 0;
+    server.RunOnGameStrand([&sockets](Server::ServerCore& core) { sockets = core.hub.SocketCount(); });
+    if (sockets > 0) lastBusy = now;
+    else if (std::chrono::duration<double>(now - lastBusy).count() >= idleLimit) {
+      std::cout << "idle for " << idleLimit << " s with no socket connected: stopping" << std::endl;
+      break;
+    }
+  }
   server.Stop();
   std::cout << "stopped" << std::endl;
   return 0;

@@ -2,7 +2,7 @@
 
 namespace Server {
 
-AsioScheduler::AsioScheduler(Strand strand) : _strand(std::move(strand)) {}
+AsioScheduler::AsioScheduler(boost::asio::any_io_executor executor) : _executor(std::move(executor)) {}
 
 double AsioScheduler::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
@@ -10,7 +10,7 @@ double AsioScheduler::Now() const {
 
 Scheduler::TimerId AsioScheduler::After(double seconds, std::function<void()> action) {
   const TimerId id = _nextId++;
-  auto timer = std::make_shared<boost::asio::steady_timer>(_strand);
+  auto timer = std::make_shared<boost::asio::steady_timer>(_executor);
   timer->expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(seconds < 0 ? 0 : seconds)));
   _timers.emplace(id, timer);

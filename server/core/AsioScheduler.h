@@ -1,8 +1,7 @@
 #pragma once
-// Timers on the game strand: every action runs on that strand, like the rest of the game logic.
+// Timers on the game thread: every action runs there, like the rest of the game logic.
+#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
-#include <boost/asio/io_context.hpp>
 #include <memory>
 #include <unordered_map>
 
@@ -12,8 +11,7 @@ namespace Server {
 
 class AsioScheduler : public Scheduler {
  public:
-  using Strand = boost::asio::strand<boost::asio::io_context::executor_type>;
-  explicit AsioScheduler(Strand strand);
+  explicit AsioScheduler(boost::asio::any_io_executor executor);
   double Now() const override;
   TimerId After(double seconds, std::function<void()> action) override;
   void Cancel(TimerId id) override;
@@ -21,7 +19,7 @@ class AsioScheduler : public Scheduler {
   void CancelAll();
 
  private:
-  Strand _strand;
+  boost::asio::any_io_executor _executor;
   std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
   TimerId _nextId = 1;
   std::unordered_map<TimerId, std::shared_ptr<boost::asio::steady_timer>> _timers;

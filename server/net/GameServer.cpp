@@ -19,8 +19,12 @@ namespace Server {
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
-GameServer::GameServer(ServerConfig config)
-    : _config(std::move(config)), _game(net::make_strand(_ioc)), _acceptor(net::make_strand(_ioc)) {}
+GameServer::GameServer(ServerConfig config) : _config(std::move(config)) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned count = _config.threads > 0 ? static_cast<unsigned>(_config.threads) : cores;
+  for (unsigned i = 0; i < count; ++i) _netContexts.push_back(std::make_unique<net::io_context>(1));
+  _acceptor.emplace(*_netContexts.front());
+}
 
 GameServer::~GameServer() { Stop(); }
 
@@ -29,13 +33,13 @@ int GameServer::Start() {
   std::filesystem::create_directories(_config.dataDir);
 
   tcp::endpoint endpoint(net::ip::make_address(_config.listenHost), static_cast<unsigned short>(_config.listenPort));
-  _acceptor.open(endpoint.protocol());
-  _acceptor.set_option(net::socket_base::reuse_address(true));
-  _acceptor.bind(endpoint);
-  _acceptor.listen(net::socket_base::max_listen_connections);
-  _port = _acceptor.local_endpoint().port();
+  _acceptor->open(endpoint.protocol());
+  _acceptor->set_option(net::socket_base::reuse_address(true));
+  _acceptor->bind(endpoint);
+  _acceptor->listen(net::socket_base::max_listen_connections);
+  _port = _acceptor->local_endpoint().port();
 
-  _scheduler = std::make_unique<AsioScheduler>(_game);
+  _scheduler = std::make_unique<AsioScheduler>(_gameContext.get_executor());
   _core = std::make_unique<ServerCore>(_config, *_scheduler, (std::filesystem::path(_config.dataDir) / "zarvento.db").string(),
                                        _config.BaseUrl(_port), &Crypto::RandomU64);
   if (int refunded = _core->bank.RefundUnsettled())
@@ -52,46 +56,54 @@ int GameServer::Start() {
   handlers->socketIdleTimeout = _config.socketIdleTimeout;
   handlers->bodyLimit = static_cast<std::uint64_t>(_config.maxUploadBytes) + 64 * 1024;
   handlers->socketHooks.connected = [this](std::shared_ptr<WebSocketSession> session) {
-    net::post(_game, [this, session] { _core->router.Connected(session); });
+    net::post(_gameContext, [this, session] { _core->router.Connected(session); });
   };
   handlers->socketHooks.message = [this](std::shared_ptr<WebSocketSession> session, std::string text) {
-    net::post(_game, [this, session, text = std::move(text)] { _core->router.Handle(*session, text); });
+    net::post(_gameContext, [this, session, text = std::move(text)] { _core->router.Handle(*session, text); });
   };
   handlers->socketHooks.closed = [this](std::shared_ptr<WebSocketSession> session) {
-    net::post(_game, [this, session] { _core->router.Disconnected(*session); });
+    net::post(_gameContext, [this, session] { _core->router.Disconnected(*session); });
   };
   _handlers = handlers;
 
   _running = true;
+  _work.push_back(net::make_work_guard(_gameContext));
+  for (auto& context : _netContexts) _work.push_back(net::make_work_guard(*context));
   Accept();
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned count = _config.threads > 0 ? static_cast<unsigned>(_config.threads) : cores;
-  for (unsigned i = 0; i < count; ++i)
-    _threads.emplace_back([this] {
-      for (;;) {
-        try {
-          _ioc.run();
-          return;
-        } catch (const std::exception& e) {
-          // One failed handler must not take the server down.
-          std::cerr << "handler failed: " << e.what() << std::endl;
-        }
+  auto run = [](net::io_context& context) {
+    for (;;) {
+      try {
+        context.run();
+        return;
+      } catch (const std::exception& e) {
+        // One failed handler must not take the server down.
+        std::cerr << "handler failed: " << e.what() << std::endl;
       }
-    });
+    }
+  };
+  _threads.emplace_back([this, run] { run(_gameContext); });
+  for (auto& context : _netContexts) _threads.emplace_back([run, &context] { run(*context); });
   return _port;
 }
 
 void GameServer::Accept() {
-  _acceptor.async_accept(net::make_strand(_ioc), [this](boost::system::error_code ec, tcp::socket socket) {
-    if (ec == net::error::operation_aborted || !_acceptor.is_open()) return;
-    if (!ec) std::make_shared<HttpSession>(std::move(socket), _handlers)->Run();
+  // Sockets are dealt out to the network threads in turn.
+  net::io_context& context = *_netContexts[_nextContext++ % _netContexts.size()];
+  _acceptor->async_accept(context, [this](boost::system::error_code ec, tcp::socket socket) {
+    if (ec == net::error::operation_aborted || !_acceptor->is_open()) return;
+    if (!ec) {
+      // Match messages are small and latency matters more than packet count.
+      boost::system::error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
+      std::make_shared<HttpSession>(std::move(socket), _handlers)->Run();
+    }
     Accept();
   });
 }
 
 void GameServer::RunOnGameStrand(const std::function<void(ServerCore&)>& work) {
   std::promise<void> done;
-  net::post(_game, [&] {
+  net::post(_gameContext, [&] {
     work(*_core);
     done.set_value();
   });
@@ -101,23 +113,30 @@ void GameServer::RunOnGameStrand(const std::function<void(ServerCore&)>& work) {
 void GameServer::Stop() {
   if (!_running) return;
   _running = false;
-  std::promise<void> closed;
-  net::post(_acceptor.get_executor(), [this] {
-    boost::system::error_code ignored;
-    _acceptor.close(ignored);
-  });
-  net::post(_game, [this, &closed] {
+  auto closed = std::make_shared<std::promise<void>>();
+  auto closeGame = [this] {
     _core->hub.CloseAll();
     _core->matches.Shutdown();
     _scheduler->CancelAll();
-    closed.set_value();
+  };
+  net::post(_acceptor->get_executor(), [this] {
+    boost::system::error_code ignored;
+    _acceptor->close(ignored);
   });
-  closed.get_future().wait();
+  net::post(_gameContext, [closeGame, closed] {
+    closeGame();
+    closed->set_value();
+  });
   // Give the close handshakes a moment, then stop whatever is left.
+  const bool closedInTime = closed->get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  _ioc.stop();
+  _work.clear();
+  _gameContext.stop();
+  for (auto& context : _netContexts) context->stop();
   for (auto& thread : _threads) thread.join();
   _threads.clear();
+  // With every thread gone nothing else touches the game state.
+  if (!closedInTime) closeGame();
 }
 
 }  // namespace Server

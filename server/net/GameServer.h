@@ -1,11 +1,15 @@
 #pragma once
-// The process's server: one port for HTTP and WebSocket (Boost.Beast on Asio, a thread per core),
-// the game logic on one strand, a clean stop. Tests run it in-process on port 0.
+// The process's server: one port for HTTP and WebSocket (Boost.Beast on Asio, a network thread
+// per core, each with its own io_context so a message wakes one thread, not all), the game logic
+// on a thread of its own, a clean stop. Tests run it in-process on port 0.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/strand.hpp>
 
+#include <boost/asio/executor_work_guard.hpp>
+
 #include <functional>
+#include <optional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -41,9 +45,13 @@ class GameServer {
   void Accept();
 
   ServerConfig _config;
-  boost::asio::io_context _ioc;
-  boost::asio::strand<boost::asio::io_context::executor_type> _game;
-  boost::asio::ip::tcp::acceptor _acceptor;
+  using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
+  boost::asio::io_context _gameContext;
+  std::vector<std::unique_ptr<boost::asio::io_context>> _netContexts;
+  // Keep the threads running until Stop, whatever the sockets do.
+  std::vector<WorkGuard> _work;
+  std::optional<boost::asio::ip::tcp::acceptor> _acceptor;
+  std::size_t _nextContext = 0;
   std::unique_ptr<AsioScheduler> _scheduler;
   std::unique_ptr<ServerCore> _core;
   std::unique_ptr<DeviceAuth> _auth;

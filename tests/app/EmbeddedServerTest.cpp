@@ -90,7 +90,7 @@ TEST_F(EmbeddedServerTest, PassesItsOptionsAndReadsThePort) {
   EXPECT_EQ(port.value(), 4567);
   std::string written;
   std::getline(std::ifstream(args), written);
-  EXPECT_EQ(written, "--listen 127.0.0.1:0 --data-dir " + options.dataDir + " --server-key k3y --bot-wait 1");
+  EXPECT_EQ(written, "--listen 127.0.0.1:0 --data-dir " + options.dataDir + " --idle-exit 0 --server-key k3y --bot-wait 1");
 }
 
 TEST_F(EmbeddedServerTest, KillsAServerThatIgnoresTermination) {

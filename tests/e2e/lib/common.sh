@@ -1,0 +1,43 @@
+# Helpers of the end-to-end tests: a game server on a free loopback port with its data in a
+# temporary folder, removed again (with every process the test started) when the test ends.
+set -u
+BIN=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
+KEY=0123456789abcdef0123456789abcdef
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# start_server NAME [flags...]: sets PORT and SERVER_PID.
+start_server() {
+  local dir="$WORK/$1"; shift
+  mkdir -p "$dir"
+  "$BIN/zarvento-server" --listen 127.0.0.1:0 --data-dir "$dir" --server-key "$KEY" "$@" >"$dir/out" 2>"$dir/err" &
+  SERVER_PID=$!
+  PIDS+=("$SERVER_PID")
+  local i line
+  for i in $(seq 1 100); do
+    line=$(head -n 1 "$dir/out" 2>/dev/null)
+    case "$line" in "listening on 127.0.0.1:"*) PORT=${line##*:}; return 0;; esac
+    kill -0 "$SERVER_PID" 2>/dev/null || fail "the server exited at start: $(tail -n 3 "$dir/err")"
+    sleep 0.1
+  done
+  fail "the server named no port within 10 s"
+}
+
+# client NAME [flags...]: a headless client of that server, its data in $WORK/NAME; waits for it.
+client() {
+  local name=$1; shift
+  timeout 300 "$BIN/zarvento" --headless --server "http://127.0.0.1:$PORT" --server-key "$KEY" \
+    --data-dir "$WORK/$name" --time-scale 10 "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
+}
+
+# The match lines a client printed.
+match_lines() { grep -E '^match [^ ]+ (WIN|LOSE|DRAW) my=[0-9]+ opp=[0-9]+ chips=[0-9]+$' "$WORK/$1.out"; }
+log_of() { cat "$WORK/$1"/Logs/*.txt 2>/dev/null; }
