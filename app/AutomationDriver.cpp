@@ -137,6 +137,10 @@ Result<std::vector<Command>> AutomationDriver::Parse(std::string_view script) {
     } else if (word == "key") {
       if (rest != "back") return LineError(lineNo, "unknown key '" + std::string(rest) + "' (only 'back')");
       c.kind = Command::Kind::KeyBack;
+    } else if (word == "autoplay") {
+      if (rest != "on" && rest != "off") return LineError(lineNo, "autoplay needs on or off");
+      c.kind = Command::Kind::Autoplay;
+      c.text = std::string(rest);
     } else if (word == "dump" && rest.empty()) {
       c.kind = Command::Kind::Dump;
     } else if (word == "screenshot") {
@@ -267,6 +271,10 @@ Status AutomationDriver::Execute(const Command& c) {
       if (!screenshot) Err() << "automation: line " << c.line << ": screenshot needs a window (this run is headless)" << std::endl;
       else if (Status saved = screenshot(c.path); !saved)
         Err() << "automation: line " << c.line << ": screenshot failed: " << saved.error().message << std::endl;
+      return Unit{};
+    case Command::Kind::Autoplay:
+      if (!autoplay) return Error{"this run has no autoplay (--autoplay)"};
+      autoplay(c.text == "on");
       return Unit{};
     case Command::Kind::Wait:
     case Command::Kind::WaitFor:

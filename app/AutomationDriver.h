@@ -8,6 +8,7 @@
 //   expect PATH visible|hidden|text=TEXT
 //   dump                          the active scene tree as one line of JSON on stdout
 //   screenshot FILE               through the window's hook; headless: an error line, the script goes on
+//   autoplay off|on               holds --autoplay where it is, or lets it go on (a still end screen, say)
 //   quit                          ends the run with exit code 0
 // Blank lines and lines starting with '#' are skipped. A failed expect, waitfor or tap ends the
 // run with exit code 1 and a message naming the line; the end of the script is a quit.
@@ -27,12 +28,12 @@ class GameObject;
 class AutomationDriver : public Behaviour {
  public:
   struct Command {
-    enum class Kind { Tap, Wait, WaitFor, Type, KeyBack, Expect, Dump, Screenshot, Quit };
+    enum class Kind { Tap, Wait, WaitFor, Type, KeyBack, Expect, Dump, Screenshot, Autoplay, Quit };
     Kind kind = Kind::Quit;
     int line = 0;
     std::string path;       // tap, waitfor, expect; the file of screenshot
     std::string condition;  // waitfor, expect: "visible", "hidden" or "text=…"
-    std::string text;       // type
+    std::string text;       // type; autoplay: "on" or "off"
     double seconds = 0;     // wait, waitfor
     std::string source;     // the line as written, for messages
   };
@@ -55,6 +56,8 @@ class AutomationDriver : public Behaviour {
   std::function<void()> backKey;
   // Writes the window's next frame to a file (the renderer registers it); null when headless.
   std::function<Status(const std::string& file)> screenshot;
+  // Holds (false) or releases (true) the autoplayer; null: `autoplay` fails (no --autoplay).
+  std::function<void(bool on)> autoplay;
   // Called once when the script ends: 0 after quit or the last line, 1 after a failure.
   std::function<void(int exitCode)> finished;
   std::ostream* out = nullptr;  // dump; null: stdout

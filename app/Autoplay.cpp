@@ -88,7 +88,7 @@ void Autoplay::SearchFailed(const MatchmakingFailedEvent&) { _searchFailed = tru
 // --- the steps ----------------------------------------------------------------------------------
 
 void Autoplay::Update() {
-  if (_phase == Phase::Done) return;
+  if (_phase == Phase::Done || held) return;
   const double now = Time::time();
   if (now < _nextActionAt) return;
   switch (_phase) {

@@ -49,6 +49,8 @@ class Autoplay : public Behaviour {
   static std::string Line(const MatchResult& result);
 
   Options options;
+  // Set: taps nothing and lets no step run (a script's "autoplay off"); results are still counted.
+  bool held = false;
   GameManager* gm = nullptr;
   CardManager* cm = nullptr;
   PopupManager* pm = nullptr;

@@ -139,16 +139,9 @@ int main(int argc, char** argv) {
   }
   auto quitWith = [](int exitCode) { MainLoop::Instance().Quit(exitCode); };
 
-  if (script) {
-    auto* driver = GameObject::Create("AutomationDriver", assembly->controllers())->AddComponent<AutomationDriver>();
-    UIManager* um = assembly->um;
-    driver->backKey = [um] { um->BackKeyPressed(); };
-    driver->finished = quitWith;
-    if (renderer) driver->screenshot = [&renderer](const std::string& file) { return renderer->Screenshot(file); };
-    driver->Play(*script);
-  }
+  Autoplay* autoplay = nullptr;
   if (options.autoplay) {
-    auto* autoplay = GameObject::Create("Autoplay", assembly->controllers())->AddComponent<Autoplay>();
+    autoplay = GameObject::Create("Autoplay", assembly->controllers())->AddComponent<Autoplay>();
     autoplay->options.matches = options.matches;
     autoplay->options.room = options.room;
     autoplay->options.points = options.points;
@@ -160,6 +153,15 @@ int main(int argc, char** argv) {
     autoplay->finished = quitWith;
   }
 
+  if (script) {
+    auto* driver = GameObject::Create("AutomationDriver", assembly->controllers())->AddComponent<AutomationDriver>();
+    UIManager* um = assembly->um;
+    driver->backKey = [um] { um->BackKeyPressed(); };
+    driver->finished = quitWith;
+    if (renderer) driver->screenshot = [&renderer](const std::string& file) { return renderer->Screenshot(file); };
+    if (autoplay) driver->autoplay = [autoplay](bool on) { autoplay->held = !on; };
+    driver->Play(*script);
+  }
   InstallQuitCheck(options);
   int exitCode = MainLoop::Instance().RunRealtime(options.timeScale);
 

@@ -161,6 +161,7 @@ TEST(AutomationScript, RefusesWhatItCannotReadNamingTheLine) {
                         Case{"\nwaitfor Menu visible", "line 2: waitfor needs SECONDS"},
                         Case{"key home", "line 1: unknown key 'home'"},
                         Case{"tap", "line 1: tap needs a path"},
+                        Case{"autoplay pause", "line 1: autoplay needs on or off"},
                         Case{"quit now", "line 1: unknown command"}}) {
     auto commands = AutomationDriver::Parse(c.script);
     ASSERT_FALSE(commands.ok()) << c.script;
@@ -276,6 +277,17 @@ TEST_F(AutomationDriverTest, QuitEndsTheRunAndScreenshotWithoutAWindowOnlyWarns)
   exitCodes.clear();
   EXPECT_EQ(Play("screenshot a.png"), 0);
   EXPECT_EQ(saved, std::vector<std::string>{"a.png"});
+}
+
+TEST_F(AutomationDriverTest, AutoplayHoldsAndReleasesThroughItsHookAndFailsWithoutOne) {
+  EXPECT_EQ(Play("autoplay off"), AutomationDriver::kFailedExitCode);
+  EXPECT_NE(err.str().find("line 1: autoplay off failed: this run has no autoplay"), std::string::npos) << err.str();
+
+  std::vector<bool> calls;
+  driver->autoplay = [&calls](bool on) { calls.push_back(on); };
+  exitCodes.clear();
+  EXPECT_EQ(Play("autoplay off\nautoplay on"), 0);
+  EXPECT_EQ(calls, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -40,15 +40,18 @@ done
 [ -n "$PORT" ] || fail "the server printed no port"
 
 # Each screenshot is followed by a dump of the scene: the rectangles the checks compare with. The
-# end screen is taken while its buttons slide in, before autoplay taps its way back to the lobby.
+# script holds autoplay on the menu, the quit popup and the end screen while it takes them.
 cat >"$D/script.txt" <<EOF
-waitfor 120 Menu/PlayButton visible
-wait 2
+autoplay off
+waitfor 120 Intro hidden
+wait 1
 screenshot $D/menu.png
 dump
 key back
+wait 0.5
 screenshot $D/popup.png
 dump
+autoplay on
 waitfor 120 Matchmaking visible
 screenshot $D/search.png
 dump
@@ -57,7 +60,8 @@ wait 8
 screenshot $D/table.png
 dump
 waitfor 1500 GameEnd visible
-wait 0.9
+autoplay off
+wait 3
 screenshot $D/end.png
 dump
 quit
@@ -65,7 +69,7 @@ EOF
 
 ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/zarvento" \
   --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/client" --time-scale 6 \
-  --script "$D/script.txt" --autoplay --matches 2 >"$D/client.out" 2>"$D/client.err"
+  --script "$D/script.txt" --autoplay --matches 1 >"$D/client.out" 2>"$D/client.err"
 rc=$?
 [ $rc = 0 ] || fail "the windowed client exited $rc: $(tail -n 3 "$D/client.err")"
 grep -q "needs a window" "$D/client.err" && fail "the client ran without a window: $(grep -m1 "needs a window" "$D/client.err")"
