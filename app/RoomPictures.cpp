@@ -22,6 +22,9 @@ Color RoomColor(int room) {
   return colors[room % 5];
 }
 
+// The generated chip of the room, numbered as the catalogue is.
+std::string RoomSprite(int room) { return "Rooms/" + std::to_string(room); }
+
 std::string RoomName(int room) {
   const auto& tables = TableManager::Tables();
   return room < static_cast<int>(tables.size()) ? tables[room].TableName() : "";
@@ -30,19 +33,20 @@ std::string RoomName(int room) {
 GameObject* CarouselImage(GameObject* parent, int room) {
   Image* picture = Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 640, 560, RoomColor(room), "", false);
   Ui::Label("Name", picture->gameObject(), 0, 180, 560, 120, RoomName(room), 72)->bold = true;
+  Ui::Panel("Icon", picture->gameObject(), 0, -70, 300, 300, Color::white(), RoomSprite(room), false);
   return picture->gameObject();
 }
 
 GameObject* Icon(GameObject* parent, int room) {
-  Image* icon = Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 200, 200, RoomColor(room), "", false);
-  Ui::Label("Name", icon->gameObject(), 0, 0, 190, 80, RoomName(room), 36);
+  Image* icon = Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 200, 200, Color::white(), RoomSprite(room), false);
+  Ui::Label("Name", icon->gameObject(), 0, -125, 260, 50, RoomName(room), 36);
   return icon->gameObject();
 }
 
 GameObject* Background(GameObject* parent, int room) {
   GameObject* background = GameObject::Create("Room" + std::to_string(room), parent);
   auto* felt = background->AddComponent<SpriteRenderer>();
-  felt->color = RoomColor(room);
+  felt->sprite = "Tables/" + std::to_string(room);
   // The whole view, behind every card.
   felt->size = {6, 10};
   background->transform().SetLocalPosition({0, 0, 50});
