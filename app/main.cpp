@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include <SDL.h>
+
 #include "AutomationDriver.h"
 #include "Autoplay.h"
 #include "CommandLine.h"
@@ -176,6 +178,7 @@ int main(int argc, char** argv) {
   assembly.reset();
   input.reset();
   renderer.reset();
+  SDL_Quit();  // the window's and the sound's subsystems, and what SDL opened for them (D-Bus)
   embedded.Stop();
   if (embedded.WasKilled()) std::fprintf(stderr, "zarvento: the embedded server had to be killed\n");
   PlatformServices::Reset();

@@ -57,6 +57,7 @@ screenshot $D/search.png
 dump
 waitfor 120 Table/MyPlate visible
 wait 8
+waitfor 60 Table/FirstClosedCards hidden
 screenshot $D/table.png
 dump
 waitfor 1500 GameEnd visible
@@ -67,7 +68,9 @@ dump
 quit
 EOF
 
-ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/zarvento" \
+# Under AddressSanitizer the display stack (D-Bus, the dlopened GL and sound drivers) leaves
+# allocations behind at exit that are not ours: leak checks are the other tests' job.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/zarvento" \
   --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/client" --time-scale 6 \
   --script "$D/script.txt" --autoplay --matches 1 >"$D/client.out" 2>"$D/client.err"
 rc=$?

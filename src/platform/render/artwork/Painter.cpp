@@ -14,14 +14,24 @@ namespace {
 
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// The artwork's fonts, opened once a size and closed when the program ends.
+struct ArtFonts {
+  std::map<std::pair<int, bool>, TTF_Font*> fonts;
+  ~ArtFonts() {
+    if (!TTF_WasInit()) return;  // closed with the library already
+    for (auto& [key, font] : fonts)
+      if (font) TTF_CloseFont(font);
+  }
+};
+
 TTF_Font* ArtFont(int pixelSize, bool bold) {
-  static std::map<std::pair<int, bool>, TTF_Font*> fonts;
+  static ArtFonts open;
   if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
   auto key = std::make_pair(pixelSize, bold);
-  auto it = fonts.find(key);
-  if (it != fonts.end()) return it->second;
+  auto it = open.fonts.find(key);
+  if (it != open.fonts.end()) return it->second;
   TTF_Font* font = TTF_OpenFont(bold ? SdlRenderer::kBoldFont : SdlRenderer::kFont, pixelSize);
-  fonts[key] = font;
+  open.fonts[key] = font;
   return font;
 }
 
