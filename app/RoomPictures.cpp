@@ -38,9 +38,14 @@ GameObject* CarouselImage(GameObject* parent, int room) {
 }
 
 GameObject* Icon(GameObject* parent, int room) {
-  Image* icon = Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 200, 200, Color::white(), RoomSprite(room), false);
-  Ui::Label("Name", icon->gameObject(), 0, -125, 260, 50, RoomName(room), 36);
-  return icon->gameObject();
+  return Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 200, 200, Color::white(), RoomSprite(room), false)->gameObject();
+}
+
+// On the open tables' strip the chip carries the room's name under it.
+GameObject* NamedIcon(GameObject* parent, int room) {
+  GameObject* icon = Icon(parent, room);
+  Ui::Label("Name", icon, 0, -125, 260, 50, RoomName(room), 36);
+  return icon;
 }
 
 GameObject* Background(GameObject* parent, int room) {
@@ -74,7 +79,7 @@ void RoomPictures::Rebuild() {
   _built = count;
   auto images = Replace(carouselImages, count, CarouselImage);
   if (carouselView) carouselView->images = images;
-  Replace(stripIcons, count, Icon);
+  Replace(stripIcons, count, NamedIcon);
   auto icons = Replace(matchmakingIcons, count, Icon);
   if (matchmaking) matchmaking->roomIcons = icons;
   auto backgrounds = Replace(tableBackgrounds, count, Background);

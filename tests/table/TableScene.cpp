@@ -38,12 +38,26 @@ void TableEvents::Subscribe() {
   bus.Subscribe(this, &TableEvents::OnDuelloGivenUp);
 }
 
+namespace {
+
+// Each test process keeps its preferences in a folder of its own, removed when the process ends.
+struct TableDataDir {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("zarvento-table-" + std::to_string(::getpid()));
+  ~TableDataDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
 void ResetTableWorld(const std::string& userId, const json& userValue) {
   Scene::Reset();
   MainLoop::Instance().Reset();
   EventBus::Instance().Clear();
   TableManager::Reset();
-  auto dataDir = std::filesystem::temp_directory_path() / ("zarvento-table-" + std::to_string(::getpid()));
+  static TableDataDir folder;
+  const auto& dataDir = folder.path;
   std::filesystem::create_directories(dataDir);
   Application::SetPersistentDataPath(dataDir.string());
   PlayerPrefs::Open((dataDir / "prefs.db").string());
