@@ -35,13 +35,13 @@ void SceneAssembly::BuildLobby() {
   GameObject* rooms = Element("Rooms", _lobby, 0, 640, 1080, 360);
   GameObject* strip = Element("Strip", rooms, 0, 40, 900, 220);
   carousel = strip->AddComponent<Carousel>();
-  Image* track = Panel("Scrollbar", rooms, 0, -100, 700, 30, kButtonDark);
+  Image* track = Panel("Scrollbar", rooms, 0, -165, 700, 30, kButtonDark);
   carousel->scrollbar = track->gameObject()->AddComponent<Slider>();
   roomSelect = rooms->AddComponent<RoomSelectWidget>();
   roomSelect->carousel = carousel;
   carousel->_roomSelect = roomSelect;
-  roomSelect->prize = Label("Prize", rooms, -200, -160, 400, 60, "", 36, kGold);
-  roomSelect->fee = Label("Fee", rooms, 200, -160, 400, 60, "", 36);
+  roomSelect->prize = Label("Prize", rooms, -200, -215, 400, 60, "", 36, kGold);
+  roomSelect->fee = Label("Fee", rooms, 200, -215, 400, 60, "", 36);
   MakeButton("Previous", rooms, -470, 40, 100, 160, "<", kButtonDark, 64)->onClick.AddListener([this] { carousel->Previous(); });
   MakeButton("Next", rooms, 470, 40, 100, 160, ">", kButtonDark, 64)->onClick.AddListener([this] { carousel->Next(); });
   roomPictures->stripIcons = strip;
@@ -52,22 +52,22 @@ void SceneAssembly::BuildLobby() {
   layout->tableArea = tableArea;
 
   // Ten slots in two columns.
-  GameObject* slots = Element("Slots", _lobby, 0, -120, 1080, 1300);
+  GameObject* slots = Element("Slots", _lobby, 0, -235, 1080, 1160);
   std::vector<LobbyTableView*> views;
   for (int i = 0; i < TableAreaManager::kSlotCount; ++i) {
     float x = i % 2 == 0 ? -270 : 270;
-    float y = 520 - static_cast<float>(i / 2) * 260;
-    Image* box = Panel("Slot" + std::to_string(i), slots, x, y, 500, 240, kPanelDark);
+    float y = 520 - static_cast<float>(i / 2) * 235;
+    Image* box = Panel("Slot" + std::to_string(i), slots, x, y, 500, 220, kPanelDark);
     GameObject* slot = box->gameObject();
     auto* view = slot->AddComponent<LobbyTableView>();
     view->nm = _lobbyNetwork.get();
     view->getImage = [](const std::string& url, Image* image) { DownloadImageManager::GetImage(url, image); };
     view->pp = Panel("Picture", slot, -170, 30, 120, 120, Color::white(), DownloadImageManager::kDefaultPicture);
     view->username = Label("Username", slot, 60, 70, 300, 50, "", 34);
-    view->bet = Label("Bet", slot, 60, 15, 300, 50, "", 36, kGold);
-    view->points = Label("Points", slot, 60, -35, 300, 40, "", 28);
-    view->sitButtonLeft = MakeButton("SitLeft", slot, -120, -85, 200, 60, "OTUR", kButton, 32);
-    view->sitButtonRight = MakeButton("SitRight", slot, 120, -85, 200, 60, "OTUR", kButton, 32);
+    view->bet = Label("Bet", slot, 60, 22, 300, 50, "", 36, kGold);
+    view->points = Label("Points", slot, 60, -22, 300, 40, "", 28);
+    view->sitButtonLeft = MakeButton("SitLeft", slot, -120, -75, 200, 56, "OTUR", kButton, 32);
+    view->sitButtonRight = MakeButton("SitRight", slot, 120, -75, 200, 56, "OTUR", kButton, 32);
     views.push_back(view);
   }
   tableArea->SetTableViews(views);

@@ -44,7 +44,7 @@ GameObject* Icon(GameObject* parent, int room) {
 // On the open tables' strip the chip carries the room's name under it.
 GameObject* NamedIcon(GameObject* parent, int room) {
   GameObject* icon = Icon(parent, room);
-  Ui::Label("Name", icon, 0, -125, 260, 50, RoomName(room), 36);
+  Ui::Label("Name", icon, 0, -118, 260, 40, RoomName(room), 30);
   return icon;
 }
 
