@@ -35,9 +35,12 @@ class GameServerClientTest : public ::testing::Test {
     auto made = client->NewSocket();
     EXPECT_TRUE(made.ok());
     auto socket = made.value();
+    const size_t peersBefore = server.Peers().size();
     auto connect = socket->Connect(session, false, 5);
     EXPECT_TRUE(WaitFor([&] { return connect.IsDone(); }));
     EXPECT_TRUE(connect.Get().ok()) << connect.Get().error().message;
+    // The client may hear the handshake's answer before the test server has filed its peer.
+    EXPECT_TRUE(WaitFor([&] { return server.Peers().size() > peersBefore; }));
     return socket;
   }
 
