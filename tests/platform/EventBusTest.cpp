@@ -92,4 +92,57 @@ TEST_F(EventBusTest, HandlerMayUnsubscribeItselfAndOthersDuringPost) {
   EXPECT_EQ(bus.HandlerCount<Pong>(), 0u);
 }
 
+struct Recruiter {
+  EventBus* bus;
+  std::vector<Listener>* recruits;
+  int calls = 0;
+  void OnPong(const Pong&) {
+    ++calls;
+    for (Listener& l : *recruits) bus->Subscribe(&l, &Listener::OnPong);
+  }
+};
+
+TEST_F(EventBusTest, HandlersSubscribedDuringPostRunInThatPostOnce) {
+  // Enough subscriptions from inside the post to move the handler vector several times.
+  std::vector<Listener> recruits(40);
+  Recruiter r{&bus, &recruits};
+  bus.Subscribe(&r, &Recruiter::OnPong);
+  bus.Post(Pong{});
+  EXPECT_EQ(r.calls, 1);
+  for (const Listener& l : recruits) EXPECT_EQ(l.calls, std::vector<std::string>{"pong"});
+  bus.Post(Pong{});  // subscribing again keeps one registration each
+  EXPECT_EQ(r.calls, 2);
+  for (const Listener& l : recruits) EXPECT_EQ(l.calls, (std::vector<std::string>{"pong", "pong"}));
+  EXPECT_EQ(bus.HandlerCount<Pong>(), recruits.size() + 1);
+}
+
+struct NestedRemover {
+  EventBus* bus;
+  std::vector<std::string> calls;
+  void First(const Ping& p) { calls.push_back("first" + std::to_string(p.value)); }
+  void Middle(const Ping& p) {
+    calls.push_back("middle" + std::to_string(p.value));
+    if (p.value == 1) bus->Post(Ping{2});
+  }
+  void Last(const Ping& p) {
+    calls.push_back("last" + std::to_string(p.value));
+    if (p.value == 2) bus->Unsubscribe(this, &NestedRemover::First);
+  }
+};
+
+TEST_F(EventBusTest, UnsubscribeInNestedPostOfSameTypeKeepsOuterPostInStep) {
+  // The inner post removes a handler the outer post has already passed; the outer post must
+  // still reach the handlers after its current one.
+  NestedRemover n{&bus};
+  bus.Subscribe(&n, &NestedRemover::First);
+  bus.Subscribe(&n, &NestedRemover::Middle);
+  bus.Subscribe(&n, &NestedRemover::Last);
+  bus.Post(Ping{1});
+  EXPECT_EQ(n.calls, (std::vector<std::string>{"first1", "middle1", "first2", "middle2", "last2", "last1"}));
+  EXPECT_EQ(bus.HandlerCount<Ping>(), 2u);
+  n.calls.clear();
+  bus.Post(Ping{3});
+  EXPECT_EQ(n.calls, (std::vector<std::string>{"middle3", "last3"}));
+}
+
 }  // namespace

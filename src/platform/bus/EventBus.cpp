@@ -7,9 +7,9 @@ EventBus& EventBus::Instance() {
   return bus;
 }
 
-size_t EventBus::NextTypeIndex() {
-  static size_t next = 0;
-  return next++;
+size_t EventBus::NextTypeSlot() {
+  static size_t last = 0;
+  return ++last;
 }
 
 void EventBus::Compact(Bucket& bucket) {

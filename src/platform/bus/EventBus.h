@@ -14,8 +14,10 @@ class EventBus {
 
   template <class T, class C>
   void Subscribe(C* object, void (C::*method)(const T&)) {
+    size_t& slot = _typeSlot<T>;
+    if (slot == 0) slot = NextTypeSlot();
     Entry entry = MakeEntry(object, method);
-    Bucket& bucket = BucketFor(TypeIndex<T>());
+    Bucket& bucket = BucketFor(slot - 1);
     for (const Entry& e : bucket.entries)
       if (e.object && e.SameAs(entry)) return;
     bucket.entries.push_back(entry);
@@ -23,7 +25,7 @@ class EventBus {
 
   template <class T, class C>
   void Unsubscribe(C* object, void (C::*method)(const T&)) {
-    size_t index = TypeIndex<T>();
+    size_t index = IndexOf<T>();
     if (index >= _buckets.size()) return;
     Entry entry = MakeEntry(object, method);
     Bucket& bucket = *_buckets[index];
@@ -34,23 +36,24 @@ class EventBus {
 
   template <class T>
   void Post(const T& event) {
-    size_t index = TypeIndex<T>();
+    size_t index = IndexOf<T>();
     if (index >= _buckets.size()) return;
     Bucket& bucket = *_buckets[index];
     ++bucket.posting;
-    // Index loop over copies: handlers may subscribe (growing the vector) or unsubscribe
-    // (clearing entries) while we iterate.
+    // By index, re-reading the vector each turn and holding nothing across a call: a handler may
+    // subscribe (appending, maybe moving the vector; this post reaches the new entry) or
+    // unsubscribe (its entry is only cleared; Compact waits until no post of the type runs).
     for (size_t i = 0; i < bucket.entries.size(); ++i) {
-      Entry entry = bucket.entries[i];
-      if (entry.object) entry.thunk(entry.object, entry.method, &event);
+      const Entry& entry = bucket.entries[i];
+      if (entry.object) entry.thunk(entry, &event);
     }
     --bucket.posting;
-    Compact(bucket);
+    if (bucket.dirty) Compact(bucket);
   }
 
   template <class T>
   size_t HandlerCount() const {
-    size_t index = TypeIndex<T>();
+    size_t index = IndexOf<T>();
     if (index >= _buckets.size()) return 0;
     size_t n = 0;
     for (const Entry& e : _buckets[index]->entries) n += e.object != nullptr;
@@ -64,7 +67,10 @@ class EventBus {
 
  private:
   static constexpr size_t kMethodSize = 2 * sizeof(void*);
-  using Thunk = void (*)(void* object, const unsigned char* method, const void* event);
+  struct Entry;
+  // Calls the entry's method on its object. It reads the entry before that call and not after,
+  // so the handler may move the vector the entry lives in.
+  using Thunk = void (*)(const Entry& entry, const void* event);
 
   struct Entry {
     void* object = nullptr;
@@ -87,21 +93,26 @@ class EventBus {
     Entry entry;
     entry.object = object;
     std::memcpy(entry.method, &method, sizeof(Method));
-    entry.thunk = [](void* obj, const unsigned char* bytes, const void* event) {
+    entry.thunk = [](const Entry& self, const void* event) {
       Method m;
-      std::memcpy(&m, bytes, sizeof(Method));
-      (static_cast<C*>(obj)->*m)(*static_cast<const T*>(event));
+      std::memcpy(&m, self.method, sizeof(Method));
+      (static_cast<C*>(self.object)->*m)(*static_cast<const T*>(event));
     };
     return entry;
   }
 
-  static size_t NextTypeIndex();
+  // Per event type: its bucket's index + 1 in every bus, given by the first Subscribe of the type;
+  // 0 until then. Constant-initialised, so a post reads it without a guard.
   template <class T>
-  static size_t TypeIndex() {
-    static const size_t index = NextTypeIndex();
-    return index;
-  }
+  static inline size_t _typeSlot = 0;
+  static size_t NextTypeSlot();
 
+  // The type's bucket index; past the end of _buckets if this bus has no bucket for the type (an
+  // unseen type's 0 wraps to the largest size_t).
+  template <class T>
+  static size_t IndexOf() {
+    return _typeSlot<T> - 1;
+  }
   Bucket& BucketFor(size_t index) {
     while (_buckets.size() <= index) _buckets.push_back(std::make_unique<Bucket>());
     return *_buckets[index];
