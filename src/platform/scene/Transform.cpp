@@ -60,11 +60,19 @@ void Transform::SetPositionAxes(Vector3 world, unsigned axes) {
   if (axes & 3) {
     Vector2 anchor = AnchorOffset();
     Matrix2D toWorld = p ? p->localToWorldMatrix() : Matrix2D::Identity();
-    Vector2 current = toWorld.MultiplyPoint(_localPosition.xy() + anchor);
-    Vector2 wanted{axes & 1 ? world.x : current.x, axes & 2 ? world.y : current.y};
-    Vector2 local = toWorld.Inverse().MultiplyPoint(wanted) - anchor;
-    _localPosition.x = local.x;
-    _localPosition.y = local.y;
+    Matrix2D toLocal = toWorld.Inverse();
+    if (toWorld.b == 0 && toWorld.c == 0 && toWorld.a != 0 && toWorld.d != 0) {
+      // Parents neither turned nor scaled away (most): each axis maps on its own, and the one
+      // not set is left exactly as it is.
+      if (axes & 1) _localPosition.x = toLocal.a * world.x + toLocal.tx - anchor.x;
+      if (axes & 2) _localPosition.y = toLocal.d * world.y + toLocal.ty - anchor.y;
+    } else {
+      Vector2 current = toWorld.MultiplyPoint(_localPosition.xy() + anchor);
+      Vector2 wanted{axes & 1 ? world.x : current.x, axes & 2 ? world.y : current.y};
+      Vector2 local = toLocal.MultiplyPoint(wanted) - anchor;
+      _localPosition.x = local.x;
+      _localPosition.y = local.y;
+    }
   }
   if (axes & 4) _localPosition.z = world.z - (p ? p->WorldDepth() : 0);
 }
