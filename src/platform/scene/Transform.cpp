@@ -59,17 +59,20 @@ void Transform::SetPositionAxes(Vector3 world, unsigned axes) {
   const Transform* p = parent();
   if (axes & 3) {
     Vector2 anchor = AnchorOffset();
-    Matrix2D toWorld = p ? p->localToWorldMatrix() : Matrix2D::Identity();
-    Matrix2D toLocal = toWorld.Inverse();
+    // A parent that is a root (the table, a board) is mapped here as localToWorldMatrix maps it.
+    Matrix2D toWorld = !p                  ? Matrix2D::Identity()
+                       : p->_owner->_parent ? p->localToWorldMatrix()
+                                            : Matrix2D::TRS(p->_localPosition.xy() + p->AnchorOffset(),
+                                                            p->_localEulerAngles.z, p->_localScale.xy());
     if (toWorld.b == 0 && toWorld.c == 0 && toWorld.a != 0 && toWorld.d != 0) {
-      // Parents neither turned nor scaled away (most): each axis maps on its own, and the one
-      // not set is left exactly as it is.
-      if (axes & 1) _localPosition.x = toLocal.a * world.x + toLocal.tx - anchor.x;
-      if (axes & 2) _localPosition.y = toLocal.d * world.y + toLocal.ty - anchor.y;
+      // Parents neither turned nor scaled away (most): each axis maps on its own (as
+      // Matrix2D::Inverse maps it), and the one not set is left exactly as it is.
+      if (axes & 1) _localPosition.x = 1 / toWorld.a * world.x + -toWorld.tx / toWorld.a - anchor.x;
+      if (axes & 2) _localPosition.y = 1 / toWorld.d * world.y + -toWorld.ty / toWorld.d - anchor.y;
     } else {
       Vector2 current = toWorld.MultiplyPoint(_localPosition.xy() + anchor);
       Vector2 wanted{axes & 1 ? world.x : current.x, axes & 2 ? world.y : current.y};
-      Vector2 local = toLocal.MultiplyPoint(wanted) - anchor;
+      Vector2 local = toWorld.Inverse().MultiplyPoint(wanted) - anchor;
       _localPosition.x = local.x;
       _localPosition.y = local.y;
     }

@@ -161,7 +161,9 @@ bool TweenManager::Goto(TweenData& d, double time) {
   return d.loops >= 0 && time >= d.Span() - kEpsilon;
 }
 
-bool TweenManager::GotoTween(TweenData& d, double time) {
+// Kept out of Goto, which then costs a tween step a test and a jump (its sequence half, which
+// recurses, would otherwise make every tween step save and restore its registers).
+[[gnu::noinline]] bool TweenManager::GotoTween(TweenData& d, double time) {
   d.position = time;
   if (time < d.delay) {
     if (d.started) Apply(d, d.easeFunction(0, d.overshoot));  // played back before its start
