@@ -59,10 +59,11 @@ void Transform::SetPositionAxes(Vector3 world, unsigned axes) {
   const Transform* p = parent();
   if (axes & 3) {
     Vector2 anchor = AnchorOffset();
-    // A parent that is a root (the table, a board) is mapped here as localToWorldMatrix maps it.
+    // A parent that is a root (the table, a board) is mapped here as localToWorldMatrix maps it;
+    // a root has no anchors to sit in (its AnchorOffset is zero).
     Matrix2D toWorld = !p                  ? Matrix2D::Identity()
                        : p->_owner->_parent ? p->localToWorldMatrix()
-                                            : Matrix2D::TRS(p->_localPosition.xy() + p->AnchorOffset(),
+                                            : Matrix2D::TRS(p->_localPosition.xy() + Vector2(),
                                                             p->_localEulerAngles.z, p->_localScale.xy());
     if (toWorld.b == 0 && toWorld.c == 0 && toWorld.a != 0 && toWorld.d != 0) {
       // Parents neither turned nor scaled away (most): each axis maps on its own (as
