@@ -67,9 +67,13 @@ void Transform::SetPositionAxes(Vector3 world, unsigned axes) {
                                                             p->_localEulerAngles.z, p->_localScale.xy());
     if (toWorld.b == 0 && toWorld.c == 0 && toWorld.a != 0 && toWorld.d != 0) {
       // Parents neither turned nor scaled away (most): each axis maps on its own (as
-      // Matrix2D::Inverse maps it), and the one not set is left exactly as it is.
-      if (axes & 1) _localPosition.x = 1 / toWorld.a * world.x + -toWorld.tx / toWorld.a - anchor.x;
-      if (axes & 2) _localPosition.y = 1 / toWorld.d * world.y + -toWorld.ty / toWorld.d - anchor.y;
+      // Matrix2D::Inverse maps it; no division for a scale of 1), and the one not set is left
+      // exactly as it is.
+      auto toLocal = [](float value, float scale, float offset) {
+        return scale == 1 ? value - offset : 1 / scale * value + -offset / scale;
+      };
+      if (axes & 1) _localPosition.x = toLocal(world.x, toWorld.a, toWorld.tx) - anchor.x;
+      if (axes & 2) _localPosition.y = toLocal(world.y, toWorld.d, toWorld.ty) - anchor.y;
     } else {
       Vector2 current = toWorld.MultiplyPoint(_localPosition.xy() + anchor);
       Vector2 wanted{axes & 1 ? world.x : current.x, axes & 2 ? world.y : current.y};
