@@ -59,12 +59,28 @@ void Transform::SetPositionAxes(Vector3 world, unsigned axes) {
   const Transform* p = parent();
   if (axes & 3) {
     Vector2 anchor = AnchorOffset();
-    Matrix2D toWorld = p ? p->localToWorldMatrix() : Matrix2D::Identity();
-    Vector2 current = toWorld.MultiplyPoint(_localPosition.xy() + anchor);
-    Vector2 wanted{axes & 1 ? world.x : current.x, axes & 2 ? world.y : current.y};
-    Vector2 local = toWorld.Inverse().MultiplyPoint(wanted) - anchor;
-    _localPosition.x = local.x;
-    _localPosition.y = local.y;
+    // A parent that is a root (the table, a board) is mapped here as localToWorldMatrix maps it;
+    // a root has no anchors to sit in (its AnchorOffset is zero).
+    Matrix2D toWorld = !p                  ? Matrix2D::Identity()
+                       : p->_owner->_parent ? p->localToWorldMatrix()
+                                            : Matrix2D::TRS(p->_localPosition.xy() + Vector2(),
+                                                            p->_localEulerAngles.z, p->_localScale.xy());
+    if (toWorld.b == 0 && toWorld.c == 0 && toWorld.a != 0 && toWorld.d != 0) {
+      // Parents neither turned nor scaled away (most): each axis maps on its own (as
+      // Matrix2D::Inverse maps it; no division for a scale of 1), and the one not set is left
+      // exactly as it is.
+      auto toLocal = [](float value, float scale, float offset) {
+        return scale == 1 ? value - offset : 1 / scale * value + -offset / scale;
+      };
+      if (axes & 1) _localPosition.x = toLocal(world.x, toWorld.a, toWorld.tx) - anchor.x;
+      if (axes & 2) _localPosition.y = toLocal(world.y, toWorld.d, toWorld.ty) - anchor.y;
+    } else {
+      Vector2 current = toWorld.MultiplyPoint(_localPosition.xy() + anchor);
+      Vector2 wanted{axes & 1 ? world.x : current.x, axes & 2 ? world.y : current.y};
+      Vector2 local = toWorld.Inverse().MultiplyPoint(wanted) - anchor;
+      _localPosition.x = local.x;
+      _localPosition.y = local.y;
+    }
   }
   if (axes & 4) _localPosition.z = world.z - (p ? p->WorldDepth() : 0);
 }

@@ -19,3 +19,7 @@ constexpr float kDefaultOvershoot = 1.70158f;
 
 // `overshoot`: how far the Back curves go past the target; for Flash the number of flashes.
 float EaseValue(Ease ease, float t, float overshoot = kDefaultOvershoot);
+
+// The curve of an ease, as a function: tweens pick theirs once instead of on every step.
+using EaseFunction = float (*)(float t, float overshoot);
+EaseFunction EaseFunctionOf(Ease ease);

@@ -118,6 +118,7 @@ Tween Tween::Int(int from, int to, float duration, std::function<void(int)> sett
 Tween Tween::SetEase(Ease ease, float overshoot) const {
   if (TweenData* d = Data()) {
     d->ease = ease;
+    d->easeFunction = EaseFunctionOf(ease);
     d->overshoot = overshoot;
   }
   return *this;

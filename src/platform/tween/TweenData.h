@@ -22,11 +22,14 @@ enum class TweenKind : std::uint8_t {
   Float, Int, Sequence,
 };
 
+struct TweenData;
+
 struct SequenceEntry {
   float start = 0;
   float span = 0;              // a tween's delay plus its duration times its loops
   std::uint32_t index = 0;     // the nested tween, when not a callback
   std::uint32_t generation = 0;
+  TweenData* tween = nullptr;  // the nested tween's slot (slots never move)
   std::function<void()> callback;  // set for a callback entry
   bool done = false;           // reached its end in this loop of the sequence
 };
@@ -49,11 +52,14 @@ struct TweenData {
   float delay = 0;
   int loops = 1;  // -1: without end
   double position = -1;  // local time (delay included) last applied; -1 before the first step
-  double loopStart = 0;  // where the current loop began (after the delay), kept to avoid dividing
+  // Kept to avoid dividing: where the current loop began (after the delay); for a sequence, the
+  // last time whose loop was found (loopIndex holds that loop).
+  double loopStart = 0;
   double inverseDuration = 0;  // set at the start: a multiply per step instead of a divide
   long long loopIndex = 0;
   long long createdFrame = 0;
   void* target = nullptr;
+  EaseFunction easeFunction = nullptr;  // the curve of `ease`, picked at the start
   std::weak_ptr<const void> life;
   Vector3 from, to;
 

@@ -42,7 +42,7 @@ TweenManager::TweenManager() {
 void TweenManager::Grow(size_t slots) {
   while (_chunks.size() * kChunkSize < slots) {
     std::uint32_t first = static_cast<std::uint32_t>(_chunks.size() * kChunkSize);
-    _chunks.push_back(std::make_unique<std::vector<TweenData>>(kChunkSize));
+    _chunks.push_back(std::make_unique<TweenData[]>(kChunkSize));
     // Lowest index first out: the pool fills from its start.
     for (std::uint32_t i = kChunkSize; i-- > 0;) _free.push_back(first + i);
   }
@@ -99,12 +99,13 @@ void TweenManager::Nest(std::uint32_t sequence, std::uint32_t child, float start
   c.nested = true;
   _dirty = true;  // it leaves the top-level list
   float span = static_cast<float>(c.Span());
-  s.entries.push_back({start, span, child, c.generation, nullptr, false});
+  s.entries.push_back({start, span, child, c.generation, &c, nullptr, false});
   s.sequenceDuration = std::max(s.sequenceDuration, start + span);
 }
 
 void TweenManager::Startup(TweenData& d) {
   d.started = true;
+  d.easeFunction = EaseFunctionOf(d.ease);
   d.inverseDuration = d.duration > 0 ? 1.0 / d.duration : 0.0;
   auto* t = static_cast<Transform*>(d.target);
   switch (d.kind) {
@@ -154,15 +155,18 @@ void TweenManager::Apply(TweenData& d, float p) {
   }
 }
 
-bool TweenManager::Goto(std::uint32_t index, double time) {
-  TweenData& d = Slot(index);
-  if (d.IsSequence()) {
-    AdvanceSequence(index, d.position, time);
-    return d.loops >= 0 && time >= d.Span() - kEpsilon;
-  }
+bool TweenManager::Goto(TweenData& d, double time) {
+  if (!d.IsSequence()) return GotoTween(d, time);
+  AdvanceSequence(d, d.position, time);
+  return d.loops >= 0 && time >= d.Span() - kEpsilon;
+}
+
+// Kept out of Goto, which then costs a tween step a test and a jump (its sequence half, which
+// recurses, would otherwise make every tween step save and restore its registers).
+[[gnu::noinline]] bool TweenManager::GotoTween(TweenData& d, double time) {
   d.position = time;
   if (time < d.delay) {
-    if (d.started) Apply(d, EaseValue(d.ease, 0, d.overshoot));  // played back before its start
+    if (d.started) Apply(d, d.easeFunction(0, d.overshoot));  // played back before its start
     return false;
   }
   if (!d.started) Startup(d);
@@ -170,7 +174,7 @@ bool TweenManager::Goto(std::uint32_t index, double time) {
   bool yoyo = d.loopType == LoopType::Yoyo;
   if (d.duration <= 0) {
     bool endsAtStart = yoyo && d.loops > 0 && d.loops % 2 == 0;
-    Apply(d, EaseValue(d.ease, endsAtStart ? 0.0f : 1.0f, d.overshoot));
+    Apply(d, d.easeFunction(endsAtStart ? 0.0f : 1.0f, d.overshoot));
     return d.loops >= 0;
   }
   bool finished = d.loops >= 0 && t >= static_cast<double>(d.duration) * d.loops - kEpsilon;
@@ -193,17 +197,17 @@ bool TweenManager::Goto(std::uint32_t index, double time) {
     fraction = std::clamp((t - d.loopStart) * d.inverseDuration, 0.0, 1.0);
   }
   if (yoyo && loop % 2 == 1) fraction = 1 - fraction;
-  Apply(d, EaseValue(d.ease, static_cast<float>(fraction), d.overshoot));
+  Apply(d, d.easeFunction(static_cast<float>(fraction), d.overshoot));
   return finished;
 }
 
-void TweenManager::AdvanceSequence(std::uint32_t index, double from, double to) {
-  TweenData& s = Slot(index);
+void TweenManager::AdvanceSequence(TweenData& s, double from, double to) {
   if (!s.started) {
     s.started = true;
     std::stable_sort(s.entries.begin(), s.entries.end(),
                      [](const SequenceEntry& a, const SequenceEntry& b) { return a.start < b.start; });
     s.inverseDuration = s.sequenceDuration > 0 ? 1.0 / s.sequenceDuration : 0.0;
+    s.loopStart = -1;  // no loop found yet
   }
   s.position = to;
   double a = from < 0 ? -1 : from - s.delay;
@@ -211,7 +215,7 @@ void TweenManager::AdvanceSequence(std::uint32_t index, double from, double to) 
   if (a < 0 && b < 0) return;  // still waiting for its delay
   double D = s.sequenceDuration;
   if (D <= 0) {
-    if (a < 0 && b >= 0) RunSegment(index, -1, 0, true);
+    if (a < 0 && b >= 0) RunSegment(s, -1, 0, true);
     return;
   }
   bool infinite = s.loops < 0;
@@ -219,9 +223,13 @@ void TweenManager::AdvanceSequence(std::uint32_t index, double from, double to) 
   a = std::min(a, total);
   b = std::min(b, total);
   bool yoyo = s.loopType == LoopType::Yoyo;
+  // A step starts where the previous one ended: that time's loop is kept, not found again.
   auto loopOf = [&](double t) {
-    if (t >= total - kEpsilon) return static_cast<long long>(s.loops) - 1;
-    return static_cast<long long>(std::floor(t * s.inverseDuration + kEpsilon));
+    if (t == s.loopStart) return s.loopIndex;
+    s.loopStart = t;
+    s.loopIndex = t >= total - kEpsilon ? static_cast<long long>(s.loops) - 1
+                                        : static_cast<long long>(std::floor(t * s.inverseDuration + kEpsilon));
+    return s.loopIndex;
   };
   auto localIn = [&](double t, long long loop) { return std::clamp(t - static_cast<double>(loop) * D, 0.0, D); };
 
@@ -233,11 +241,11 @@ void TweenManager::AdvanceSequence(std::uint32_t index, double from, double to) 
       double segEnd = loop == last ? localIn(b, loop) : D;
       if (loop != first) {
         for (SequenceEntry& e : s.entries) e.done = false;
-        if (!yoyo) RunSegment(index, D, -1, false);  // a restart rewinds to the start values
+        if (!yoyo) RunSegment(s, D, -1, false);  // a restart rewinds to the start values
       }
       bool reversed = yoyo && loop % 2 == 1;
-      if (!reversed) RunSegment(index, segStart, segEnd, true);
-      else RunSegment(index, segStart < 0 ? D : D - segStart, D - segEnd, false);
+      if (!reversed) RunSegment(s, segStart, segEnd, true);
+      else RunSegment(s, segStart < 0 ? D : D - segStart, D - segEnd, false);
     }
   } else {
     // Played backwards by a parent sequence's yoyo.
@@ -247,14 +255,13 @@ void TweenManager::AdvanceSequence(std::uint32_t index, double from, double to) 
       double segStart = loop == first ? localIn(a, loop) : D;
       double segEnd = loop == last ? (b < 0 ? -1 : localIn(b, loop)) : 0;
       bool reversed = yoyo && loop % 2 == 1;
-      if (!reversed) RunSegment(index, segStart, segEnd, false);
-      else RunSegment(index, D - segStart, segEnd < 0 ? D : D - segEnd, true);
+      if (!reversed) RunSegment(s, segStart, segEnd, false);
+      else RunSegment(s, D - segStart, segEnd < 0 ? D : D - segEnd, true);
     }
   }
 }
 
-void TweenManager::RunSegment(std::uint32_t index, double from, double to, bool forward) {
-  TweenData& s = Slot(index);
+void TweenManager::RunSegment(TweenData& s, double from, double to, bool forward) {
   size_t count = s.entries.size();
   for (size_t k = 0; k < count; ++k) {
     if (s.killed) return;
@@ -267,7 +274,7 @@ void TweenManager::RunSegment(std::uint32_t index, double from, double to, bool 
       }
       continue;
     }
-    TweenData& child = Slot(e.index);
+    TweenData& child = *e.tween;
     if (child.generation != e.generation || child.killed) continue;
     // A tween whose target was freed is skipped; the sequence goes on.
     if (TargetGone(child)) {
@@ -277,7 +284,7 @@ void TweenManager::RunSegment(std::uint32_t index, double from, double to, bool 
     double local = to - e.start;
     if (forward) {
       if (e.done || local < 0) continue;
-      if (Goto(e.index, std::min(local, static_cast<double>(e.span)))) {
+      if (Goto(child, std::min(local, static_cast<double>(e.span)))) {
         e.done = true;
         if (child.onComplete) {
           auto callback = child.onComplete;  // a copy: it runs again in a later loop
@@ -286,7 +293,7 @@ void TweenManager::RunSegment(std::uint32_t index, double from, double to, bool 
       }
     } else {
       if (child.position < 0) continue;  // never reached
-      Goto(e.index, std::min(local, static_cast<double>(e.span)));
+      Goto(child, std::min(local, static_cast<double>(e.span)));
       e.done = false;
     }
   }
@@ -306,7 +313,7 @@ void TweenManager::Kill(std::uint32_t index, bool complete) {
   if (!d.inUse || d.killed) return;
   ++_stepping;
   if (complete && !TargetGone(d)) {
-    Goto(index, d.Span());
+    Goto(d, d.Span());
     if (!d.killed) {
       if (d.nested) {
         d.killed = true;
@@ -337,7 +344,7 @@ void TweenManager::Step(float deltaTime) {
     }
     double delta = d.createdFrame == frame ? 0.0 : deltaTime;
     double next = std::max(d.position, 0.0) + delta;
-    if (Goto(index, next) && !d.killed) Finish(index);
+    if (Goto(d, next) && !d.killed) Finish(index);
   }
   --_stepping;
   if (_stepping == 0) Compact();
@@ -390,6 +397,6 @@ int TweenManager::KillTweensOf(const GameObject& target, bool complete) {
 int TweenManager::ActiveCount() const {
   int count = 0;
   for (const auto& chunk : _chunks)
-    for (const TweenData& d : *chunk) count += d.inUse && !d.killed;
+    for (std::uint32_t i = 0; i < kChunkSize; ++i) count += chunk[i].inUse && !chunk[i].killed;
   return count;
 }

@@ -32,20 +32,21 @@ class TweenManager {
   static constexpr std::uint32_t kChunkSize = 64;
   TweenManager();
 
-  TweenData& Slot(std::uint32_t index) { return (*_chunks[index / kChunkSize])[index % kChunkSize]; }
+  TweenData& Slot(std::uint32_t index) { return _chunks[index / kChunkSize][index % kChunkSize]; }
   void Grow(size_t slots);
   void Release(std::uint32_t index);
   void Startup(TweenData& d);
   void Apply(TweenData& d, float eased);
   // Puts a tween or sequence at local time `time` (delay included). Returns true once at its end.
-  bool Goto(std::uint32_t index, double time);
-  void AdvanceSequence(std::uint32_t index, double from, double to);
-  void RunSegment(std::uint32_t index, double from, double to, bool forward);
+  bool Goto(TweenData& d, double time);
+  bool GotoTween(TweenData& d, double time);  // Goto for a tween that is not a sequence
+  void AdvanceSequence(TweenData& s, double from, double to);
+  void RunSegment(TweenData& s, double from, double to, bool forward);
   void Finish(std::uint32_t index);
   void Compact();
   bool TargetGone(const TweenData& d) const { return d.hasLife && d.life.expired(); }
 
-  std::vector<std::unique_ptr<std::vector<TweenData>>> _chunks;
+  std::vector<std::unique_ptr<TweenData[]>> _chunks;  // fixed slots: stable while more are added
   std::vector<std::uint32_t> _free;
   std::vector<std::uint32_t> _active;  // top-level tweens in creation order
   int _stepping = 0;

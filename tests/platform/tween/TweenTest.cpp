@@ -82,6 +82,30 @@ TEST_F(TweenTest, SingleAxisMovesLeaveTheOtherAxesToOtherTweens) {
   EXPECT_NEAR(p.z, -3, 1e-4f);
 }
 
+TEST_F(TweenTest, AWorldMoveUnderAMovedScaledOrTurnedParentReachesItsTargetAndKeepsTheOtherAxis) {
+  GameObject* table = GameObject::Create("Table");
+  table->transform().SetLocalPosition({0.3f, 0.7f, 1});
+  table->transform().SetLocalScale({2, 3, 1});
+  card->transform().SetParent(&table->transform(), false);
+  t().SetLocalPosition({0.5f, 0.1f, 0});
+  Tween::MoveX(t(), -1.9f, 0.25f);
+  loop.RunFor(0.1);
+  // A parent that is not turned maps each axis on its own: the other one is not touched at all,
+  // not even by rounding, however many steps run.
+  EXPECT_EQ(t().localPosition().y, 0.1f);
+  loop.RunFor(0.15);
+  EXPECT_NEAR(t().position().x, -1.9f, 1e-4f);
+  EXPECT_EQ(t().localPosition().y, 0.1f);
+
+  table->transform().SetLocalEulerAngles({0, 0, 90});
+  Vector3 before = t().position();
+  Tween::MoveY(t(), 2.6f, 0.25f);
+  loop.RunFor(0.25);
+  Vector3 after = t().position();
+  EXPECT_NEAR(after.y, 2.6f, 1e-4f);
+  EXPECT_NEAR(after.x, before.x, 1e-4f);
+}
+
 TEST_F(TweenTest, ValueTweensDriveTheirSetterAndRoundIntegers) {
   std::vector<int> ints;
   float lastFloat = -1;
