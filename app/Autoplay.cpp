@@ -213,6 +213,11 @@ void Autoplay::StepPlaying(double now) {
     return;
   }
   if (DismissPopup()) return;
+  // The first closed cards cover the table until a tap: a player looks, then taps them away.
+  if (Visible("Table/FirstClosedCards")) {
+    Tap("Table/FirstClosedCards");
+    return;
+  }
   if (!gm || !cm || !gm->IsMyTurn() || cm->IsPlayingAnimation()) {
     _myTurnSince = -1;
     return;
