@@ -6,38 +6,13 @@
 # at their centres (a hit test of the rendered frame); every text on screen rendered with no
 # missing glyph, Turkish letters included.
 # Usage: window_flow.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
-set -u
-BIN=${1:?the bin folder}
+. "$(dirname "$0")/lib/common.sh"
 KEEP=${2:-}
-fail() { echo "window_flow: $*"; exit 1; }
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
 /usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
 
-D=$(mktemp -d)
-SERVER_PID=
-cleanup() {
-  if [ -n "$SERVER_PID" ]; then
-    kill "$SERVER_PID" 2>/dev/null
-    for _ in $(seq 1 50); do kill -0 "$SERVER_PID" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$SERVER_PID" 2>/dev/null
-  fi
-  rm -rf "$D"
-}
-trap cleanup EXIT
-
-KEY=0123456789abcdef0123456789abcdef
-mkdir -p "$D/server"
-"$BIN/zarvento-server" --listen 127.0.0.1:0 --data-dir "$D/server" --server-key "$KEY" --bot-wait 1 --bot-delay 0.05 \
-  >"$D/server.out" 2>"$D/server.err" &
-SERVER_PID=$!
-PORT=
-for _ in $(seq 1 100); do
-  line=$(head -n 1 "$D/server.out" 2>/dev/null)
-  case "$line" in "listening on 127.0.0.1:"*) PORT=${line##*:}; PORT=${PORT%%[!0-9]*}; break;; esac
-  kill -0 "$SERVER_PID" 2>/dev/null || fail "the server exited at start: $(tail -n 3 "$D/server.err")"
-  sleep 0.1
-done
-[ -n "$PORT" ] || fail "the server printed no port"
+D=$WORK
+start_server s --bot-wait 1 --bot-delay 0.05
 
 # Each screenshot is followed by a dump of the scene: the rectangles the checks compare with. The
 # script holds autoplay on the menu, the quit popup and the end screen while it takes them.
