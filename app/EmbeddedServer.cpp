@@ -52,6 +52,7 @@ std::string EmbeddedServer::Address() const { return "http://127.0.0.1:" + std::
 Result<int> EmbeddedServer::Start(const Options& options) {
   Stop();
   _killed = false;
+  _options = options;
   _stopTimeout = options.stopTimeoutSeconds;
   const std::string executable = options.executable.empty() ? DefaultExecutable() : options.executable;
   if (::access(executable.c_str(), X_OK) != 0) return Error{"no game server to start at " + executable};
@@ -62,7 +63,7 @@ Result<int> EmbeddedServer::Start(const Options& options) {
   const std::string logFile = (std::filesystem::path(options.dataDir) / "server.log").string();
 
   // The client stops its server itself; it must not go idle while a lost-connection popup waits.
-  std::vector<std::string> arguments = {executable, "--listen", "127.0.0.1:0", "--data-dir", options.dataDir,
+  std::vector<std::string> arguments = {executable, "--listen", "127.0.0.1:" + std::to_string(options.port), "--data-dir", options.dataDir,
                                         "--idle-exit", "0"};
   if (!options.serverKey.empty()) {
     arguments.push_back("--server-key");
@@ -139,6 +140,7 @@ Result<int> EmbeddedServer::Start(const Options& options) {
     }
     if (port > 0 && port <= 65535) {
       _port = port;
+      _started = true;
       return port;
     }
   }
@@ -159,6 +161,43 @@ bool EmbeddedServer::WaitForExit(double seconds) {
   }
 }
 
+std::string EmbeddedServer::Describe(int status) {
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  return "exit code " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : status);
+}
+
+bool EmbeddedServer::Reap() {
+  if (_pid <= 0) return false;
+  int status = 0;
+  pid_t done = ::waitpid(_pid, &status, WNOHANG);
+  if (done == 0 || (done < 0 && errno == EINTR)) return false;
+  // Gone (or somebody else reaped it: ECHILD): either way it serves no more.
+  _exit = done == _pid ? Describe(status) : "unknown";
+  _pid = -1;
+  CloseOutput();
+  return true;
+}
+
+Result<int> EmbeddedServer::Restart() {
+  if (!_started) return Error{"the game server was never started"};
+  Options options = _options;
+  const int lastPort = _port > 0 ? _port : _options.port;
+  Stop();
+  options.port = lastPort;
+  auto port = Start(options);
+  if (port || lastPort == 0) return port;
+  // The port was taken meanwhile: any free one will do.
+  options.port = 0;
+  return Start(options);
+}
+
+void EmbeddedServer::CloseOutput() {
+  if (_stdout >= 0) {
+    ::close(_stdout);
+    _stdout = -1;
+  }
+}
+
 void EmbeddedServer::Stop() {
   if (_pid > 0) {
     ::kill(_pid, SIGTERM);
@@ -171,9 +210,6 @@ void EmbeddedServer::Stop() {
     }
     _pid = -1;
   }
-  if (_stdout >= 0) {
-    ::close(_stdout);
-    _stdout = -1;
-  }
+  CloseOutput();
   _port = 0;
 }

@@ -18,6 +18,7 @@ class EmbeddedServer {
     std::vector<std::string> extraArguments;
     double startTimeoutSeconds = 20;  // wall seconds for the "listening on" line
     double stopTimeoutSeconds = 5;    // wall seconds between SIGTERM and SIGKILL
+    int port = 0;                     // 0: a free one
   };
 
   EmbeddedServer() = default;
@@ -33,6 +34,12 @@ class EmbeddedServer {
   Result<int> Start(const Options& options);
   // SIGTERM, then SIGKILL when it has not exited within the stop timeout; reaps it. Idempotent.
   void Stop();
+  // Whether the server has exited by itself since it started; if so it is reaped (no zombie is
+  // left), ExitDescription says how it ended and IsRunning is false. Never blocks.
+  bool Reap();
+  // Starts it again with the options of the last Start, on the same data folder and, when it is
+  // still free, the same port (else a free one).
+  Result<int> Restart();
 
   bool IsRunning() const { return _pid > 0; }
   pid_t Pid() const { return _pid; }
@@ -41,14 +48,21 @@ class EmbeddedServer {
   std::string Address() const;
   // Whether the last Stop had to kill the server.
   bool WasKilled() const { return _killed; }
+  // "exit code N" or "signal N" of the exit Reap saw last.
+  const std::string& ExitDescription() const { return _exit; }
 
  private:
   // Waits up to `seconds` for the child to exit; true when it did (and was reaped).
   bool WaitForExit(double seconds);
+  void CloseOutput();
+  static std::string Describe(int status);
 
   pid_t _pid = -1;
   int _stdout = -1;
   int _port = 0;
+  Options _options;
+  bool _started = false;  // a Start succeeded once: Restart has options to use
+  std::string _exit;
   double _stopTimeout = 5;
   bool _killed = false;
 };

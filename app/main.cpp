@@ -15,10 +15,12 @@
 #include "Autoplay.h"
 #include "CommandLine.h"
 #include "EmbeddedServer.h"
+#include "EmbeddedServerWatch.h"
 #include "SceneAssembly.h"
 #include "core/persistentlog/Logger.h"
 #include "core/persistentlog/PistiLogger.h"
 #include "net/NetworkManager.h"
+#include "platform/gameserver/Client.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/GameObject.h"
@@ -81,7 +83,7 @@ bool StartEmbeddedServer(EmbeddedServer& server, const AppOptions& options) {
     return false;
   }
   BuildSettings::SetServerAddress(server.Address());
-  PistiLogger::Log("Embedded server started. Address : " + server.Address());
+  PistiLogger::Log("Embedded server started. Address : " + server.Address() + " Pid : " + std::to_string(server.Pid()));
   return true;
 }
 
@@ -140,6 +142,17 @@ int main(int argc, char** argv) {
     renderer->AttachToMainLoop();
   }
   auto quitWith = [](int exitCode) { MainLoop::Instance().Quit(exitCode); };
+
+  if (embedded.IsRunning()) {
+    auto* watch = GameObject::Create("EmbeddedServerWatch", assembly->controllers())->AddComponent<EmbeddedServerWatch>();
+    watch->server = &embedded;
+    NetworkManager* nm = assembly->nm;
+    watch->moved = [nm](const std::string& address) {
+      BuildSettings::SetServerAddress(address);
+      auto client = Client::FromUrl(address, BuildSettings::ServerKey());
+      if (client) nm->UseClient(std::shared_ptr<IClient>(std::move(client.value())));
+    };
+  }
 
   Autoplay* autoplay = nullptr;
   if (options.autoplay) {

@@ -36,6 +36,7 @@
 #include "platform/gameserver/Client.h"
 #include "platform/gameserver/GameServerLog.h"
 #include "platform/loop/MainThreadDispatcher.h"
+#include "platform/loop/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/settings/Application.h"
@@ -95,7 +96,17 @@ void NetworkManager::FirstConnect() {
 
 void NetworkManager::Connect() { StartTask(ConnectRoutine()); }
 
-void NetworkManager::Reconnect() { Connect(); }
+void NetworkManager::Reconnect() { StartTask(ReconnectRoutine()); }
+
+Task NetworkManager::ReconnectRoutine() {
+  const double wait = _lastTryAt + kRetrySpacingSeconds - Time::time();
+  if (!_lastTryConnected && wait > 0) {
+    // The player sees the loading cover while the next try is due.
+    Post(LoadingEvent(true, kLoading));
+    co_await Task::Wait(wait);
+  }
+  Connect();
+}
 
 bool NetworkManager::IsConnected() const { return _socket && _socket->IsConnected(); }
 
@@ -115,6 +126,8 @@ Task NetworkManager::ConnectRoutine() {
   }
   // A second Connect while the first still authenticates would make a second socket.
   if (_authenticating) co_return;
+  _lastTryAt = Time::time();
+  _lastTryConnected = false;
   if (!_client) {
     Post(LoadingEvent(false, kLoading));
     Post(DisconnectEvent(true));
@@ -223,6 +236,7 @@ void NetworkManager::SendDisconnect() {
 
 void NetworkManager::SocketConnected(const ISocket* which) {
   if (!_socket || _socket.get() != which) return;  // an earlier socket
+  _lastTryConnected = true;
   UserModelManager::SetCanWriteLog(false);
   std::weak_ptr<bool> alive = _alive;
   _socket->SetOnReceivedMatchState([this, alive](const MatchState& message) {

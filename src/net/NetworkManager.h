@@ -54,10 +54,14 @@ class NetworkManager : public Behaviour {
   static constexpr double kStatusInterval = 10;
   static constexpr double kConnectWatchdogSeconds = 10;
   static constexpr int kConnectTimeoutSeconds = 30;
+  // A reconnect after a try that never connected waits until this many seconds after that try
+  // began: a server that cannot be reached is tried at a steady pace, not in a tight loop.
+  static constexpr double kRetrySpacingSeconds = 3;
 
   // --- configuration, before Start --------------------------------------------------------
   // The game-server client to use (tests: a ScriptedClient). Without one, Start makes a Client
-  // for BuildSettings' server address and key (the configured address, or --server).
+  // for BuildSettings' server address and key (the configured address, or --server). Called
+  // later (the embedded server moved), the next Connect uses the new client.
   void UseClient(std::shared_ptr<IClient> client) { _client = std::move(client); }
   static void SetDebug(bool isDebug) { _isDebug = isDebug; }
   static bool IsDebug() { return _isDebug; }
@@ -167,6 +171,7 @@ class NetworkManager : public Behaviour {
  private:
   // Every routine below runs on the main loop.
   Task ConnectRoutine();
+  Task ReconnectRoutine();
   Task ConnectWatchdog(std::uint64_t attempt);
   Task CloseSocketRoutine();
   Task CloseSocketReconnectRoutine();
@@ -239,6 +244,9 @@ class NetworkManager : public Behaviour {
   bool _isConnecting = false;
   std::int32_t ccuRequest = 0;
   bool _authenticating = false;
+  // The game time the last connection try began, and whether it has connected since.
+  double _lastTryAt = 0;
+  bool _lastTryConnected = true;
   // Bumped at every connect: a watchdog of an earlier attempt does not act.
   std::uint64_t _connectAttempt = 0;
   // Work queued from the network thread holds a weak copy and does nothing once this is gone.

@@ -4,12 +4,18 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
 #include "EmbeddedServer.h"
+#include "EmbeddedServerWatch.h"
+#include "platform/loop/MainLoop.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 
 namespace {
 
@@ -44,7 +50,21 @@ class EmbeddedServerTest : public ::testing::Test {
     return options;
   }
 
+  // A zombie still takes signals: false only once the process is gone and reaped.
   static bool Alive(pid_t pid) { return ::kill(pid, 0) == 0; }
+
+  // A stand-in server that appends its arguments to ARGS and names the port it was asked for,
+  // or `freePort` for port 0.
+  std::string PortServer(const std::string& args, int freePort) {
+    return Script("server", "echo \"$@\" >> " + args + "\nport=${2##*:}\n[ \"$port\" = 0 ] && port=" +
+                                std::to_string(freePort) + "\necho \"listening on 127.0.0.1:$port\"\nexec sleep 60");
+  }
+  static std::vector<std::string> Lines(const std::string& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
 
   std::filesystem::path _dir;
 };
@@ -125,6 +145,112 @@ TEST_F(EmbeddedServerTest, StartFailuresSayWhyAndLeaveNothingRunning) {
     EXPECT_NE(port.error().message.find(c.message), std::string::npos) << port.error().message;
     EXPECT_FALSE(server.IsRunning());
   }
+}
+
+// The watch on the main loop, against a server that is killed: the dead child is reaped at once,
+// a new one starts on the same data folder and port, and the client hears of a new address only
+// when the port had to change.
+class EmbeddedServerWatchTest : public EmbeddedServerTest {
+ protected:
+  void SetUp() override {
+    EmbeddedServerTest::SetUp();
+    MainLoop::Instance().Reset();
+    Scene::Reset();
+  }
+  void TearDown() override {
+    Scene::Reset();
+    MainLoop::Instance().Reset();
+    EmbeddedServerTest::TearDown();
+  }
+  EmbeddedServerWatch* Watch(EmbeddedServer& server) {
+    auto* watch = GameObject::Create("EmbeddedServerWatch")->AddComponent<EmbeddedServerWatch>();
+    watch->server = &server;
+    watch->moved = [this](const std::string& address) { moves.push_back(address); };
+    return watch;
+  }
+  // Blocks until the child has exited, leaving it for the watch to reap.
+  static void AwaitDeath(pid_t pid) {
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+  }
+
+  std::vector<std::string> moves;
+};
+
+TEST_F(EmbeddedServerWatchTest, AKilledServerIsReapedAndRestartedOnTheSameFolderAndPort) {
+  const std::string args = (_dir / "args").string();
+  EmbeddedServer server;
+  auto options = Options(PortServer(args, 4567));
+  ASSERT_TRUE(server.Start(options).ok());
+  EmbeddedServerWatch* watch = Watch(server);
+  MainLoop::Instance().RunFor(EmbeddedServerWatch::kRestartSpacingSeconds + 0.1);  // the first start's spacing is spent
+  const pid_t first = server.Pid();
+  ::kill(first, SIGKILL);
+  AwaitDeath(first);
+
+  MainLoop::Instance().RunFrames(2);
+  EXPECT_FALSE(Alive(first)) << "the dead server was left a zombie";
+  ASSERT_TRUE(server.IsRunning());
+  EXPECT_NE(server.Pid(), first);
+  EXPECT_TRUE(Alive(server.Pid()));
+  EXPECT_EQ(server.ExitDescription(), "signal 9");
+  EXPECT_EQ(server.Port(), 4567);
+  EXPECT_EQ(watch->Restarts(), 1);
+  EXPECT_TRUE(moves.empty()) << "same port: the client keeps its address";
+  const auto started = Lines(args);
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[1], "--listen 127.0.0.1:4567 --data-dir " + options.dataDir + " --idle-exit 0");
+  server.Stop();
+}
+
+TEST_F(EmbeddedServerWatchTest, ARestartThatCannotHaveTheOldPortMovesTheClientToANewOne) {
+  const std::string args = (_dir / "args").string();
+  const std::string count = (_dir / "count").string();
+  EmbeddedServer server;
+  // Port 0 names 4567 the first time and 5678 after; any fixed port is taken.
+  auto options = Options(Script("server", "echo \"$@\" >> " + args + "\nport=${2##*:}\n" +
+                                              "if [ \"$port\" != 0 ]; then echo 'address in use' >&2; exit 1; fi\n" +
+                                              "if [ -e " + count + " ]; then port=5678; else port=4567; touch " + count + "; fi\n" +
+                                              "echo \"listening on 127.0.0.1:$port\"\nexec sleep 60"));
+  ASSERT_TRUE(server.Start(options).ok());
+  Watch(server);
+  MainLoop::Instance().RunFor(EmbeddedServerWatch::kRestartSpacingSeconds + 0.1);
+  const pid_t first = server.Pid();
+  ::kill(first, SIGKILL);
+  AwaitDeath(first);
+  MainLoop::Instance().RunFrames(2);
+  EXPECT_FALSE(Alive(first));
+  ASSERT_TRUE(server.IsRunning());
+  EXPECT_EQ(server.Port(), 5678);
+  EXPECT_EQ(moves, std::vector<std::string>{"http://127.0.0.1:5678"});
+  const auto started = Lines(args);
+  ASSERT_EQ(started.size(), 3u);
+  EXPECT_EQ(started[1].substr(0, 24), "--listen 127.0.0.1:4567 ");
+  EXPECT_EQ(started[2].substr(0, 21), "--listen 127.0.0.1:0 ");
+  server.Stop();
+}
+
+TEST_F(EmbeddedServerWatchTest, AServerThatDiesAtOnceIsRestartedAtASteadyPaceAndNeverLeftAZombie) {
+  const std::string args = (_dir / "args").string();
+  EmbeddedServer server;
+  // Names its port, then dies: every start "succeeds" and is dead a moment later.
+  ASSERT_TRUE(server.Start(Options(Script("server", "echo \"$@\" >> " + args + "\necho 'listening on 127.0.0.1:4567'\nsleep 0.05"))).ok());
+  EmbeddedServerWatch* watch = Watch(server);
+  constexpr double kSeconds = 10;
+  for (double t = 0; t < kSeconds; t += 0.25) {
+    const pid_t pid = server.Pid();
+    if (pid > 0) AwaitDeath(pid);
+    MainLoop::Instance().RunFor(0.25);
+    if (pid > 0 && !server.IsRunning()) {
+      EXPECT_FALSE(Alive(pid)) << "a dead server was left a zombie";
+    }
+  }
+  const int allowed = static_cast<int>(kSeconds / EmbeddedServerWatch::kRestartSpacingSeconds);
+  EXPECT_GE(watch->Restarts(), allowed - 1);
+  EXPECT_LE(watch->Restarts(), allowed);
+  EXPECT_EQ(Lines(args).size(), static_cast<size_t>(watch->Restarts() + 1));
+  server.Stop();
 }
 
 }  // namespace

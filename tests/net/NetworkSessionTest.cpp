@@ -182,6 +182,44 @@ TEST_F(NetworkSession, FailedAuthenticationReportsALossAndTurnsTheCrashLogOn) {
   EXPECT_FALSE(loading.last().IsActive());
 }
 
+// A player who taps the lost-connection popup's button the moment it shows, against a server
+// that never lets the client in: every try reports the loss once, and the tries keep a steady
+// pace on the game clock instead of following the taps.
+TEST_F(NetworkSession, ANeverSucceedingConnectionIsRetriedAtASteadyPaceWithOneLossPerTry) {
+  struct Case {
+    const char* name;
+    bool refuseAuthentication;  // else the socket's connect fails
+  };
+  for (const Case& c : {Case{"authentication refused", true}, Case{"connect refused", false}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.refuseAuthentication) client->SetAuthResult(Error{"connection refused", 0});
+    else Server().SetConnectMode(ScriptedSocket::ConnectMode::Fail);
+    Recorder<DisconnectEvent> disconnects;
+    StartManager();
+    auto tries = [&] { return c.refuseAuthentication ? client->AuthCount() : static_cast<int>(client->Sockets().size()); };
+    auto losses = [&] {
+      int n = 0;
+      for (const auto& e : disconnects.events) n += e.IsShow() ? 1 : 0;
+      return n;
+    };
+    int tapped = 0;
+    constexpr double kSeconds = 30;
+    for (double t = 0; t < kSeconds; t += 0.05) {
+      if (losses() > tapped) {
+        tapped = losses();
+        nm->Reconnect();
+      }
+      Run(0.05);
+    }
+    const int expectedTries = static_cast<int>(kSeconds / NetworkManager::kRetrySpacingSeconds);
+    EXPECT_GE(tries(), expectedTries - 1);
+    EXPECT_LE(tries(), expectedTries + 1);
+    EXPECT_EQ(losses(), tries()) << "one loss (one popup) per try";
+  }
+}
+
 TEST_F(NetworkSession, SocketThatCannotBeMadeIsReported) {
   client->FailNewSocket(Error{"no route", 0});
   Recorder<DisconnectEvent> disconnects;
