@@ -213,6 +213,15 @@ void Autoplay::StepPlaying(double now) {
     return;
   }
   if (DismissPopup()) return;
+  // The match is gone (a reconnect found it ended: the server lost it): back to the lobby.
+  if (um && !um->IsActiveGameArea() && !PlayerPrefs::HasKey(kSavedMatchKey) && Visible("Menu") && !Visible("Loading") &&
+      !Visible("Intro")) {
+    Err() << "autoplay: match " << _matchId << " was lost; playing another" << std::endl;
+    _matchId.clear();
+    _phase = Phase::Lobby;
+    Wait(1);
+    return;
+  }
   // The first closed cards cover the table until a tap: a player looks, then taps them away.
   if (Visible("Table/FirstClosedCards")) {
     Tap("Table/FirstClosedCards");
