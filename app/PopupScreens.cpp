@@ -30,7 +30,9 @@ T* PopupView(GameObject* root, float boxHeight = 760) {
   root->AddComponent<RectTransform>()->StretchToParent();
   T* view = root->AddComponent<T>();
   Panel("Shade", root, 0, 0, 1080, 1920, kShade);
-  Panel("Box", root, 0, 0, 900, boxHeight, kPanelDark);
+  // Opaque: whatever lies under a popup (the intro's title under the lost-connection popup, the
+  // menu's texts) must not show through its box.
+  Panel("Box", root, 0, 0, 900, boxHeight, kPanelDark.WithAlpha(1.0f));
   view->title = Label("Title", root, 0, boxHeight / 2 - 90, 800, 100, "", 56, kGold);
   view->title->bold = true;
   view->info = Label("Info", root, 0, 40, 800, 300, "", 44);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The window under a virtual display, with a server that is never reached: the lost-connection
+# popup opens over the intro cover, and nothing of the cover (its "ZARVENTO" title) shows through
+# the popup's box: the box's rows beside the popup's own title are one flat colour.
+. "$(dirname "$0")/lib/common.sh"
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
+/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
+cat >"$WORK/script.txt" <<SCRIPT
+waitfor 30 Popups/Layer/Popup/OkArea/Ok visible
+expect Intro visible
+wait 1
+screenshot $WORK/popup.png
+quit
+SCRIPT
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/zarvento" \
+  --server http://127.0.0.1:1 --server-key "$KEY" --data-dir "$WORK/c" --script "$WORK/script.txt" \
+  >"$WORK/c.out" 2>"$WORK/c.err"
+rc=$?
+[ $rc = 0 ] || fail "the windowed client exited $rc: $(tail -n 3 "$WORK/c.err")"
+[ -s "$WORK/popup.png" ] || fail "no screenshot: $(tail -n 3 "$WORK/c.err")"
+/usr/bin/python3 - "$WORK/popup.png" <<'PY' || exit 1
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+w, h = im.size
+# In the 1080x1920 canvas: the popup's box spans x 90..990, y 580..1340 (top down); the intro's
+# title lies behind its upper part (y about 600..760); the popup's title "UYARI" sits in the
+# middle. Left of it, and below the box's edge, the box must show nothing but itself.
+def px(cx, cy):
+    return int(cx * w / 1080), int(cy * h / 1920)
+x0, y0 = px(120, 600)
+x1, y1 = px(400, 760)
+colours = {im.getpixel((x, y)) for x in range(x0, x1) for y in range(y0, y1)}
+if len(colours) != 1:
+    print(f"popup_over_intro: {len(colours)} colours in a plain part of the popup's box: what lies under it shows through")
+    sys.exit(1)
+print("ok: the popup's box hides the intro behind it", colours.pop())
+PY
