@@ -11,6 +11,8 @@
 #include "lobby/GameSelectionManager.h"
 #include "lobby/MenuRoomDetail.h"
 #include "lobby/RoomSelectWidget.h"
+#include "lobby/TableAreaManager.h"
+#include "net/NetworkManager.h"
 #include "lobby/TableManager.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"
@@ -72,10 +74,13 @@ void SceneAssembly::BuildMenu() {
   MakeButton("PlayButton", _menu, 0, -360, 560, 160, "OYNA", kButton, 72)
       ->onClick.AddListener([this] { gameSelection->Show(carouselView->current_index); });
   MakeButton("TablesButton", _menu, -220, -560, 400, 130, "MASALAR", kButtonDark, 48)->onClick.AddListener([this] {
-    TableManager::SetCurrentRoom(carouselView->current_index);
-    if (carousel) carousel->SetFirstView(carouselView->current_index);
-    if (roomSelect) roomSelect->SetRoomNameAndFee(carouselView->current_index);
-    um->ShowTableSelect();
+    // The chip checks of the room come first (too few chips, too good for it); refused, the
+    // menu stays behind the popup that says why.
+    const int room = carouselView->current_index;
+    nm->ShowLobby(room);
+    if (!tableArea->IsActive()) return;
+    if (carousel) carousel->SetFirstView(room);
+    if (roomSelect) roomSelect->SetRoomNameAndFee(room);
   });
   MakeButton("CreateTableButton", _menu, 220, -560, 400, 130, "MASA AÇ", kButtonDark, 48)->onClick.AddListener([this] {
     TableManager::SetCurrentRoom(carouselView->current_index);

@@ -14,6 +14,10 @@ void ScreensNetwork::LeaveGame() {
   if (_nm) _nm->LeaveGame();
 }
 
+void ScreensNetwork::CancelWaitingTable() {
+  if (_nm) _nm->CancelWaitingTable();
+}
+
 void ScreensNetwork::SendFeedbackToServer(bool isBuy, bool showPopup, bool isBuyFail) {
   if (_nm) _nm->SendFeedbackToServer(isBuy, showPopup, isBuyFail);
 }

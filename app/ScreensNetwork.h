@@ -11,6 +11,7 @@ class ScreensNetwork : public IScreensNetwork {
   void QuitMatchmaking() override;
   void Reconnect() override;
   void LeaveGame() override;
+  void CancelWaitingTable() override;
   void SendFeedbackToServer(bool isBuy, bool showPopup, bool isBuyFail) override;
   void ClaimFiveStarPrize() override;
 

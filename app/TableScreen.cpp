@@ -125,9 +125,6 @@ void SceneAssembly::BuildTable() {
   um->pileCount = Label("PileCount", _table, -365, -90, 200, 60, "0", 44);
   um->thrownCardPoint = Label("ThrownCardPoint", _table, 163, -135, 200, 50, "0", 36, kGold);
 
-  MakeButton("LeaveButton", _table, -440, 690, 160, 90, "ÇIK", kButtonDark, 40)
-      ->onClick.AddListener([this] { pm->ShowLeaveGameArea(); });
-
   Button* chatSwitch = MakeButton("ChatSwitch", _table, -250, 690, 180, 90, "", kButtonDark, 30);
   chatButton = chatSwitch->gameObject()->AddComponent<ChatButton>();
   chatButton->button = chatSwitch;
@@ -159,7 +156,10 @@ void SceneAssembly::BuildTable() {
   GameObject* waiting = Fill("WaitingForOpponent", _table);
   Panel("Shade", waiting, 0, 0, 1080, 1500, kShade);
   Label("Text", waiting, 0, 100, 900, 120, "Rakip Bekleniyor", 64);
-  MakeButton("Cancel", waiting, 0, -120, 360, 110, "İPTAL", kButtonDark)->onClick.AddListener([this] { gm->CancelGame(); });
+  MakeButton("Cancel", waiting, 0, -120, 360, 110, "İPTAL", kButtonDark)->onClick.AddListener([this] {
+    gm->CancelGame();
+    um->CancelWaitingTable();
+  });
   waiting->SetActive(false);
   um->waitingForOpponentView = waiting;
 
@@ -168,6 +168,10 @@ void SceneAssembly::BuildTable() {
   invite->SetActive(false);
   gm->inviteFriendArea = invite;
   um->ifmArea = invite;
+
+  // Above the waiting view and the invitation panel: a table that waits can always be left.
+  MakeButton("LeaveButton", _table, -440, 690, 160, 90, "ÇIK", kButtonDark, 40)
+      ->onClick.AddListener([this] { pm->ShowLeaveGameArea(); });
 
   // The cards dealt face down into the pile, on the player's first capture of a round; a tap
   // anywhere closes it.

@@ -44,6 +44,8 @@ struct ServerConfig {
   std::vector<std::string> botNames;
   std::vector<std::string> badWords;
   std::int64_t maxUploadBytes = 4 * 1024 * 1024;
+  // Test aid (--test-fail-rpc): every call of these RPC ids is answered with an error.
+  std::vector<std::string> testFailRpcs;
 
   static ServerConfig Defaults();
   // Reads a config file over the defaults; throws std::runtime_error naming the bad key.

@@ -279,7 +279,13 @@ void MatchManager::HandleData(const std::string& userId, const std::string& matc
   if (match.SeatOf(userId) < 0) return;
   const bool waiting = match.GetState() == Match::State::Waiting;
   if (opCode == Protocol::OpCode::kQuit || (waiting && opCode == Protocol::OpCode::kLeave)) {
-    if (waiting) Quit(match, userId);
+    if (!waiting) return;
+    Quit(match, userId);
+    // A match left before it started is over for the leaver: the client waits for opcode 4
+    // (no winner, nothing was staked). A quit needs no answer.
+    if (opCode == Protocol::OpCode::kLeave)
+      _services.hub.PushToUser(userId, Protocol::kMatchData,
+                               {{"match_id", matchId}, {"op_code", Protocol::OpCode::kMatchOver}, {"data", "{}"}});
     return;
   }
   match.HandleData(userId, opCode, data);

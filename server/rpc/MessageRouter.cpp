@@ -1,5 +1,6 @@
 #include "rpc/MessageRouter.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "Protocol.h"
@@ -191,6 +192,11 @@ Outcome<MessageRouter::Answer> MessageRouter::Rpc(Peer& peer, const json& body) 
 Outcome<std::string> MessageRouter::CallRpc(Peer& peer, const std::string& id, const std::optional<json>& payload) {
   namespace Rpc = Protocol::Rpc;
   const std::string& userId = peer.UserId();
+  const auto& refused = _core.config.testFailRpcs;
+  if (std::find(refused.begin(), refused.end(), id) != refused.end()) {
+    std::cerr << "rpc " << id << " refused (test flag)" << std::endl;
+    return WireError::Internal("refused by --test-fail-rpc");
+  }
   if (id == Rpc::kGetLoginData) return _session.GetLoginData(userId, payload);
   if (id == Rpc::kRemoteConfig) return _session.RemoteConfig();
   if (id == Rpc::kCcu) return _session.OnlineCount();

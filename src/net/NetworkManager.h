@@ -118,6 +118,9 @@ class NetworkManager : public Behaviour {
   void ShowLobby(int roomId);
   void QuitMatchmaking();
   void LeaveGame();
+  // The player gives up the own table that waits for an opponent: opcode 5 (quit the waiting
+  // table), the saved match forgotten, status back to online.
+  void CancelWaitingTable();
   // Completes with true once the player sits at the friend table (or the rematch table).
   Future<bool> PlayMatchWithFriend(int roomId, const std::string& uid, bool isCreator, bool isDuello,
                                    const std::string& playWithFriend, const std::string& matchId);
@@ -201,6 +204,7 @@ class NetworkManager : public Behaviour {
   Task ListMatchesRoutine(int roomId);
   Task QuitMatchmakingRoutine();
   Task LeaveGameRoutine();
+  Task CancelWaitingTableRoutine();
   Task SendMatchStateRoutine(std::int64_t opCode, std::string data);
   Task PlayMatchWithFriendRoutine(int roomId, std::string uid, bool isCreator, bool isDuello,
                                   std::string playWithFriend, std::string matchId, Promise<bool> result);

@@ -91,7 +91,12 @@ Task NetworkManager::FindMatchRoutine(int roomId, int point) {
 
   nlohmann::ordered_json request = {{"id", std::to_string(roomId)}, {"point", std::to_string(point)}};
   auto answer = co_await Rpc(Protocol::Rpc::kFindCommon, request.dump());
-  if (!answer) co_return;
+  if (!answer) {
+    // The search screen is up: it closes and the player is told (MATCHMAKING_FAILED).
+    Log("Match Error. Id : " + answer.error().message);
+    Post(MatchmakingFailedEvent());
+    co_return;
+  }
   std::string matchId = answer.value();
   _isMatchmaking = true;
   auto joined = co_await Join(matchId, JoinMetadata(roomId));
@@ -127,7 +132,13 @@ Task NetworkManager::CreateMatchRoutine(int roomId, std::int64_t bet, int points
       {"id", std::to_string(roomId)}, {"bet", std::to_string(bet)}, {"point", std::to_string(points)}};
   DebugLog("Create Match : " + request.dump());
   auto answer = co_await Rpc(Protocol::Rpc::kCreateMatch, request.dump());
-  if (!answer) co_return;
+  if (!answer) {
+    // The loading cover is up: it goes and the player is told (MATCHMAKING_FAILED).
+    Log("Match Error. Id : " + answer.error().message);
+    Post(MatchmakingFailedEvent());
+    Post(LoadingEvent(false, kLoading));
+    co_return;
+  }
   std::string matchId = answer.value();
   _isMatchmaking = true;
   auto joined = co_await Join(matchId, JoinMetadata(roomId));
@@ -264,6 +275,17 @@ Task NetworkManager::LeaveGameRoutine() {
   nlohmann::json data = {{"leave_game", true}};
   auto sent = co_await SendMatchState(Protocol::OpCode::kLeave, data.dump());
   if (sent) UpdateStatus(PlayerStatus::Online);
+}
+
+void NetworkManager::CancelWaitingTable() { StartTask(CancelWaitingTableRoutine()); }
+
+Task NetworkManager::CancelWaitingTableRoutine() {
+  Log("Waiting table cancelled. Match id : " + (_matchInfo ? _matchInfo->matchId : std::string()));
+  _isMatchmaking = false;
+  DeleteSavedMatch();
+  nlohmann::json data = {{"quit", true}};
+  co_await SendMatchState(Protocol::OpCode::kQuit, data.dump());
+  UpdateStatus(PlayerStatus::Online);
 }
 
 Future<Unit> NetworkManager::SendMatchState(std::int64_t opCode, const std::string& data) {

@@ -10,6 +10,8 @@ class IScreensNetwork {
   virtual void Reconnect() = 0;
   // The player leaves the running match (and loses it).
   virtual void LeaveGame() = 0;
+  // Gives up the player's own table that waits for an opponent (it never started).
+  virtual void CancelWaitingTable() = 0;
   // Uploads a problem report with the newest log files.
   virtual void SendFeedbackToServer(bool isBuy, bool showPopup, bool isBuyFail) = 0;
   // Asks for the rating prize.

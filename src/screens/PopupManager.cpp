@@ -619,6 +619,9 @@ void PopupManager::AdInfoEventFlow(const AdInfoEvent& e) {
 }
 
 void PopupManager::QuitAppEventFlow(const QuitAppEvent&) {
+  // A back key while the quit prompt is open asks nothing more.
+  for (const Popup* p : popupList)
+    if (p && p->GetType() == PopupType::QUIT) return;
   PistiLogger::Log("Quit app popup showing");
   CreatePopup(PopupType::QUIT);
 }

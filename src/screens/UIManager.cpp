@@ -175,6 +175,27 @@ void UIManager::ReturnToLobby(bool quitMatchmaking) {
   ShowSpecialOfferWhenInitializeInAppSystem();
 }
 
+void UIManager::CancelWaitingTable() {
+  if (nm) nm->CancelWaitingTable();
+  LeaveUnstartedTable();
+}
+
+void UIManager::LeaveUnstartedTable() {
+  _isMatchStarted = false;
+  PostHideLoading();
+  PlayerPrefs::DeleteKey(MATCH_ID_KEY);
+  SetActive(waitingForOpponentView, false);
+  HideInviteFriendPanel();
+  SetActive(gameArea, false);
+  if (matchmakingManager && matchmakingManager->IsActive()) {
+    // A searched match the server ended before it began: the search screen closes and says so.
+    EventBus::Instance().Post(MatchmakingFailedEvent());
+    return;
+  }
+  if (_cameFromTables && tableSelectArea) ShowTableFromGame();
+  else ReturnToLobby(false);
+}
+
 void UIManager::ShowStoreArea() {
   if (!_isInitializedInApp) return;
   SetActive(storeArea, true);
@@ -301,6 +322,7 @@ void UIManager::Connected(const LoginResponse&) { PlayMainMusic(); }
 void UIManager::FoundMatch(const MatchFoundEvent& e) {
   PostHideLoading();
   PlayerPrefs::SetString(MATCH_ID_KEY, e.MatchId());
+  _cameFromTables = tableSelectArea && tableSelectArea->IsActive();
   SetActive(menuArea, false);
   if (tableSelectArea) tableSelectArea->Hide();
   ResetGameEndArea();
@@ -336,6 +358,7 @@ void UIManager::MatchmakingFailedEventFlow(const MatchmakingFailedEvent&) {
 }
 
 void UIManager::SetUiElements(const CreateGameResponse& e) {
+  _isMatchStarted = true;
   SetText(opponentName, e.OpponentName());
   SetText(opponentChips, Utils::ChipUtils::FormatChip(ParseChips(e.OpponentChips())));
   if (opponentChips) opponentChips->color = kChipColor;
@@ -414,7 +437,15 @@ void UIManager::PlayOpponentTimerProcess(const PlayOpponentTimer& e) {
   if (opponentTimer) opponentTimer->SetShown(_playOpponentTimer);
 }
 
-void UIManager::EndGame(const ::EndGameEvent& e) { StartTask(EndGameRoutine(e)); }
+void UIManager::EndGame(const ::EndGameEvent& e) {
+  // Over before it began (the own table left with "ÇIK"): nothing was played, nothing to show.
+  if (!_isMatchStarted) {
+    LeaveUnstartedTable();
+    return;
+  }
+  _isMatchStarted = false;
+  StartTask(EndGameRoutine(e));
+}
 
 Task UIManager::EndGameRoutine(::EndGameEvent e) {
   EventBus::Instance().Post(UpdateUserModel());
@@ -471,6 +502,8 @@ void UIManager::ShowAds(const ::EndGameEvent& e) {
 
 void UIManager::Disconnected(const DisconnectEvent& e) {
   if (!e.IsShow()) return;
+  // The table is gone; a resumed match starts again with its opcode 2.
+  _isMatchStarted = false;
   if (tableSelectArea) tableSelectArea->Hide();
   SetActive(menuArea, true);
   SetActive(gameArea, false);

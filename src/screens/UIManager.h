@@ -112,6 +112,8 @@ class UIManager : public Behaviour, public INetworkScreens, public ITableScreenF
   void HideTableSelect();
   void ShowTableFromGame();
   void ReturnToLobby(bool quitMatchmaking) override;
+  // "İPTAL" of the own table waiting for an opponent: gives it up and goes back where it was opened.
+  void CancelWaitingTable();
   void ShowStoreArea();
   void HideStoreArea();
   void ShowFriendPanel();
@@ -176,6 +178,9 @@ class UIManager : public Behaviour, public INetworkScreens, public ITableScreenF
   bool CanShowLastChance(const ::EndGameEvent& e) const;
   void ShowOnlyBackground(int roomId);
   void ResetGameEndArea();
+  // The table the player sat at ended before it started: back to the open tables or the menu,
+  // whichever the table was opened from; no end screen.
+  void LeaveUnstartedTable();
 
   bool _playMyTimer = false;
   bool _playOpponentTimer = false;
@@ -185,4 +190,7 @@ class UIManager : public Behaviour, public INetworkScreens, public ITableScreenF
   std::int32_t _totalGamePoint = 0;
   bool _isInitializedInApp = false;
   bool _isWaitingSpecialOffer = false;
+  // The match found last came from the open-tables screen; it has started (its opcode 2 came).
+  bool _cameFromTables = false;
+  bool _isMatchStarted = false;
 };

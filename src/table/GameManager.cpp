@@ -298,7 +298,8 @@ Task GameManager::CreateNextRound(CreateNextRoundResponse response) {
 }
 
 Task GameManager::EndGame(EndGameResponse response) {
-  co_await Task::Wait(3.0);  // the last capture and its points stay visible
+  // The last capture and its points stay visible; a table that never started has none.
+  if (_isGameStart) co_await Task::Wait(3.0);
   // A match over within the opponent-found wait must not deal onto the cleared table later.
   StopTask(_createGame);
   _botModel.reset();

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "core/events/InsufficientChipEvent.h"
 #include "core/events/LoadingEvent.h"
 #include "core/events/MatchFoundEvent.h"
@@ -108,6 +110,35 @@ TEST_F(MatchCalls, FailedSearchJoinReportsMatchmakingFailed) {
   EXPECT_FALSE(nm->IsMatchmaking());
   EXPECT_TRUE(Logged("Match Error. Id : match not found"));
   EXPECT_FALSE(PlayerPrefs::HasKey("match_id"));
+}
+
+// A refused "findcommon" or "create_match" closes what the call opened (the search screen, the
+// loading cover) through MatchmakingFailedEvent and leaves no match behind.
+TEST_F(MatchCalls, RefusedSearchOrTableCreationReportsMatchmakingFailed) {
+  struct Case {
+    const char* rpc;
+    std::function<void(NetworkManager&)> call;
+  };
+  const Case cases[] = {{"findcommon", [](NetworkManager& n) { n.FindMatch(1, 51); }},
+                        {"create_match", [](NetworkManager& n) { n.CreateMatch(1, 2500, 51, false); }}};
+  StartWithChips(5000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rpc);
+    Socket().FailRpc(c.rpc, Error{"server refused", 13});
+    Recorder<MatchmakingFailedEvent> failed;
+    Recorder<LoadingEvent> loading;
+    Recorder<MatchFoundEvent> found;
+    c.call(*nm);
+    Run(0.1);
+    EXPECT_EQ(failed.count(), 1u);
+    EXPECT_EQ(found.count(), 0u);
+    if (!loading.events.empty()) {
+      EXPECT_FALSE(loading.last().IsActive());
+    }
+    EXPECT_FALSE(nm->IsMatchmaking());
+    EXPECT_FALSE(PlayerPrefs::HasKey("match_id"));
+    EXPECT_TRUE(Socket().SentBodies("match_join").empty());
+  }
 }
 
 TEST_F(MatchCalls, ASavedMatchOnlyResumes) {
@@ -316,6 +347,25 @@ TEST_F(MatchCalls, LeavingSendsOpcodeFourAndGoesOnline) {
   Run(0.1);
   EXPECT_TRUE(Logged("Aborting matchmaking. Match id : m-1"));
   EXPECT_EQ(SentMatchStates(5).size(), 1u);
+}
+
+// Cancelling the own table that waits for an opponent gives it up on the server (opcode 5),
+// forgets the saved match and goes back online.
+TEST_F(MatchCalls, CancellingAWaitingTableQuitsItAndForgetsIt) {
+  Server().Answer("match_join", JoinAnswer("m-2", false));
+  StartWithChips(5000);
+  nm->CreateMatch(1, 2500, 51, false);
+  Run(0.1);
+  ASSERT_EQ(PlayerPrefs::GetString("match_id"), "m-2");
+  ASSERT_EQ(UserModelManager::GetPlayerStatus(), PlayerStatus::InGame);
+  nm->CancelWaitingTable();
+  Run(0.1);
+  EXPECT_EQ(SentMatchStates(5), (std::vector<nlohmann::json>{{{"quit", true}}}));
+  EXPECT_TRUE(SentMatchStates(4).empty());
+  EXPECT_FALSE(PlayerPrefs::HasKey("match_id"));
+  EXPECT_EQ(UserModelManager::GetPlayerStatus(), PlayerStatus::Online);
+  EXPECT_FALSE(nm->IsMatchmaking());
+  EXPECT_TRUE(Logged("Waiting table cancelled. Match id : m-2"));
 }
 
 TEST_F(MatchCalls, FailedBotRouteReportsMatchmakingFailed) {

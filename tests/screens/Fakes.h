@@ -51,6 +51,7 @@ struct FakeNetwork : IScreensNetwork, CallLog {
   void QuitMatchmaking() override { Add("QuitMatchmaking"); }
   void Reconnect() override { Add("Reconnect"); }
   void LeaveGame() override { Add("LeaveGame"); }
+  void CancelWaitingTable() override { Add("CancelWaitingTable"); }
   void SendFeedbackToServer(bool isBuy, bool showPopup, bool isBuyFail) override {
     Add("SendFeedbackToServer " + std::to_string(isBuy) + std::to_string(showPopup) + std::to_string(isBuyFail));
   }

@@ -433,6 +433,29 @@ TEST_F(PopupManagerTest, LeaveQuitAndAdRequestButtonsReachTheirManagers) {
   EXPECT_EQ(OpenCount(), 0);
 }
 
+// The back key asks to quit once: while the quit prompt is open (on top or under another popup)
+// another back key opens no second one, and one "HAYIR" closes it.
+TEST_F(PopupManagerTest, QuitPromptIsNeverStacked) {
+  EventBus::Instance().Post(QuitAppEvent());
+  EventBus::Instance().Post(QuitAppEvent());
+  ASSERT_EQ(OpenCount(), 1);
+  EventBus::Instance().Post(ServerInfoEvent("bilgi"));
+  EventBus::Instance().Post(QuitAppEvent());
+  ASSERT_EQ(OpenCount(), 2);
+  Confirm(Top());
+  Frames();
+  ASSERT_EQ(OpenCount(), 1);
+  Cancel(Top());
+  Frames();
+  EXPECT_EQ(OpenCount(), 0);
+  EXPECT_EQ(pm->CurrentPopupType(), PopupType::NONE);
+  EXPECT_FALSE(MainLoop::Instance().QuitRequested());
+  // Once it is closed the next back key asks again.
+  EventBus::Instance().Post(QuitAppEvent());
+  EXPECT_EQ(OpenCount(), 1);
+  EXPECT_EQ(Top()->GetType(), PopupType::QUIT);
+}
+
 TEST_F(PopupManagerTest, ButtonsWithoutTheirManagerOnlyClose) {
   pm->nm = nullptr;
   pm->mm = nullptr;

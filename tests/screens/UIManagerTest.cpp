@@ -523,6 +523,53 @@ TEST_F(UIManagerTest, MatchFoundHidesTheLobbyAndAnOwnTableWaitsOnTheTable) {
   EXPECT_TRUE(waiting->activeSelf());
 }
 
+// The player's own table that nobody joined ends in one of two ways: "İPTAL" cancels it, or the
+// server ends it (opcode 4 after "ÇIK") before it ever started. Either way the player is back
+// where the table was opened (the open tables or the menu), with no end screen, no loading cover
+// and no saved match.
+TEST_F(UIManagerTest, OwnTableThatNeverStartedLeadsBackWhereItWasOpened) {
+  struct Case {
+    bool fromTables, cancelled;
+  };
+  SignIn(5000, 0);
+  for (const Case& c : std::vector<Case>{{false, true}, {true, true}, {false, false}, {true, false}}) {
+    SCOPED_TRACE(std::string(c.fromTables ? "open tables, " : "menu, ") + (c.cancelled ? "cancelled" : "left"));
+    network.calls.clear();
+    endScreen.calls.clear();
+    if (c.fromTables) ui->ShowTableSelect();
+    else ui->HideTableSelect();
+    EventBus::Instance().Post(MatchFoundEvent("m-9", false, true, false));
+    ASSERT_TRUE(waiting->activeSelf());
+    if (c.cancelled) {
+      ui->CancelWaitingTable();
+    } else {
+      loading->Show("YÜKLENİYOR");
+      EventBus::Instance().Post(EndGameEvent("", UserModelManager::UserId()));
+    }
+    MainLoop::Instance().RunFor(1);
+    EXPECT_EQ(network.calls, c.cancelled ? std::vector<std::string>{"CancelWaitingTable"} : std::vector<std::string>{});
+    EXPECT_FALSE(game->activeSelf());
+    EXPECT_FALSE(waiting->activeSelf());
+    EXPECT_FALSE(endScreen.shown);
+    for (const auto& call : endScreen.calls) EXPECT_EQ(call, "Hide") << "no result is played";
+    EXPECT_EQ(menu->activeSelf(), !c.fromTables);
+    EXPECT_EQ(openTables.active, c.fromTables);
+    EXPECT_FALSE(loading->IsShown());
+    EXPECT_FALSE(PlayerPrefs::HasKey("match_id"));
+  }
+}
+
+// A match that did start still ends on the end screen.
+TEST_F(UIManagerTest, OwnTableThatStartedEndsOnTheEndScreen) {
+  SignIn(5000, 0);
+  EventBus::Instance().Post(MatchFoundEvent("m-9", false, true, false));
+  CreateGame();
+  EndMatch("u42");
+  EXPECT_TRUE(endScreen.shown);
+  EXPECT_FALSE(game->activeSelf());
+  EXPECT_FALSE(menu->activeSelf());
+}
+
 TEST_F(UIManagerTest, MatchStartStopsTheMusicAndShowsTheRoomsTable) {
   Rooms(100);
   TableManager::SetCurrentRoom(0);

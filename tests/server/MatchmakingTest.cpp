@@ -134,6 +134,37 @@ TEST_F(Matchmaking, QuitClosesTheWaitingTable) {
   EXPECT_EQ(Chips(owner), 5000);
 }
 
+// Leaving (opcode 4) a match that never started ends it for the leaver with the opcode 4 the
+// client waits for: no winner, no stake taken, the table gone. A searched match and an own
+// table are both waiting matches.
+TEST_F(Matchmaking, LeavingAWaitingMatchAnswersMatchOverAndTakesNoStake) {
+  struct Case {
+    const char* rpc;
+    json payload;
+  };
+  const Case cases[] = {{"create_match", {{"id", "0"}, {"bet", "100"}, {"point", "51"}}},
+                        {"findcommon", {{"id", "0"}, {"point", "51"}}}};
+  int device = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rpc);
+    Player owner = NewPlayer("device-leaver-" + std::to_string(++device));
+    Player guest = NewPlayer("device-guest-" + std::to_string(device));
+    const std::string id = RpcPayload(owner, c.rpc, c.payload);
+    Join(owner, id);
+    MatchData(owner, id, Op::kLeave, {{"leave_game", true}});
+    const auto over = owner.peer->MatchData(Op::kMatchOver);
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_FALSE(over[0].contains("winner"));
+    EXPECT_EQ(Chips(owner), 5000);
+    EXPECT_NE(ErrorCode(Join(guest, id)), 0);
+    // Nothing runs on: no bot match is offered later, no second answer comes.
+    clock.Advance(120);
+    EXPECT_TRUE(owner.peer->MatchData(Op::kBotMatchReady).empty());
+    EXPECT_EQ(owner.peer->MatchData(Op::kMatchOver).size(), 1u);
+    EXPECT_EQ(Chips(owner), 5000);
+  }
+}
+
 TEST_F(Matchmaking, FriendTableTakesFriendsAndTheNamedPlayerOnly) {
   Player owner = NewPlayer("device-aaaaaaaa"), buddy = NewPlayer("device-bbbbbbbb"),
          stranger = NewPlayer("device-cccccccc");

@@ -299,6 +299,16 @@ TEST_F(GameManagerTest, MatchOverDuringOpponentFoundWaitNeverDealsAfterwards) {
   EXPECT_TRUE(cm->myHand.empty());
 }
 
+// A table that never started (the own table left before anybody sat down) has no last capture
+// to keep on show: the end is passed on at once.
+TEST_F(GameManagerTest, MatchOverBeforeItStartedEndsAtOnce) {
+  EventBus::Instance().Post(EndGameResponse(json::object()));
+  Run(0.1);
+  ASSERT_EQ(events.endings.size(), 1u);
+  EXPECT_EQ(events.endings[0].State(), EndGameEvent::DRAW);
+  EXPECT_FALSE(gm->IsGameStart());
+}
+
 TEST_F(GameManagerTest, PistiPlaysSoundBannerAndLeavesFirstCollect) {
   StartMatch(MatchStart(true));
   ReportThrow(kMe, 14, {{"whose_pisti", kMe}, {"player_point", 10}, {"other_point", 0}});

@@ -1,0 +1,154 @@
+// The assembled scene, as the player meets it: the ways out of the own table, the menu's back key
+// and the open-tables button, tapped at the points a finger would touch. No server: nothing here
+// needs an answer, and the managers never start a connection (no frame runs before the taps).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "SceneAssembly.h"
+#include "core/UserModel.h"
+#include "core/UserModelManager.h"
+#include "core/events/InsufficientChipEvent.h"
+#include "core/events/MatchFoundEvent.h"
+#include "lobby/CarouselView.h"
+#include "lobby/TableManager.h"
+#include "platform/bus/EventBus.h"
+#include "platform/loop/MainLoop.h"
+#include "platform/loop/MainThreadDispatcher.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Text.h"
+#include "screens/Popup.h"
+#include "screens/PopupManager.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+class SceneWiringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Scene::Reset();
+    MainLoop::Instance().Reset();
+    EventBus::Instance().Clear();
+    MainThreadDispatcher::Clear();
+    UserModelManager::Reset();
+    TableManager::Reset();
+    PlayerPrefs::DeleteKey("match_id");
+    nlohmann::json login = {
+        {"user_data",
+         {{"chip", 5000},
+          {"user_name", "Ayşe"},
+          {"tables", {"Çaylak-100-1000", "Usta-1000-5000", "Kral-10000-50000"}},
+          {"data", nlohmann::json::array({{{"user_id", "u42"}, {"value", {{"gamesPlayed", 0}}}}})}}},
+        {"user_value", {{"is_buyer", false}}}};
+    UserModelManager::SetUserModel(UserModel::FromLoginData(login));
+    TableManager::InitializeTables(login);
+    scene = std::make_unique<SceneAssembly>();
+    scene->Build();
+    // Signed in: the intro cover has lifted off the menu.
+    Scene::Find("Intro")->SetActive(false);
+  }
+
+  void TearDown() override {
+    Scene::Reset();
+    scene.reset();
+    MainLoop::Instance().Reset();
+    EventBus::Instance().Clear();
+    UserModelManager::Reset();
+    TableManager::Reset();
+    PlayerPrefs::DeleteKey("match_id");
+  }
+
+  static bool Shown(const std::string& path) {
+    GameObject* o = Scene::Find(path);
+    return o && o->activeInHierarchy();
+  }
+  // A finger on the middle of the element: what takes the tap there, and the tap itself.
+  static Vector2 Centre(const std::string& path) {
+    GameObject* o = Scene::Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    if (!o || !o->rectTransform()) return {};
+    Rect r = o->rectTransform()->canvasRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  static GameObject* FrontAt(const std::string& path) { return Scene::HitTest(Centre(path)); }
+  static bool TapAt(const std::string& path) { return Scene::TapAt(Centre(path)); }
+  int OpenPopups() const { return static_cast<int>(scene->pm->popupList.size()); }
+
+  // The player's own table, opened and joined, waits for an opponent.
+  void WaitAtOwnTable() {
+    EventBus::Instance().Post(MatchFoundEvent("m-own", false, true, false));
+    ASSERT_TRUE(Shown("Table/WaitingForOpponent"));
+  }
+
+  std::unique_ptr<SceneAssembly> scene;
+};
+
+TEST_F(SceneWiringTest, LeaveButtonTakesTapsWhileTheOwnTableWaits) {
+  WaitAtOwnTable();
+  EXPECT_EQ(FrontAt("Table/LeaveButton"), Scene::Find("Table/LeaveButton"));
+  ASSERT_TRUE(TapAt("Table/LeaveButton"));
+  ASSERT_EQ(OpenPopups(), 1);
+  EXPECT_EQ(scene->pm->popupList.back()->GetType(), Popup::PopupType::LEAVE);
+}
+
+TEST_F(SceneWiringTest, CancelOfTheOwnTableLeadsBackToWhereItWasOpened) {
+  struct Case {
+    bool fromTables;
+  };
+  for (const Case c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.fromTables ? "opened from the open tables" : "opened from the menu");
+    if (c.fromTables) scene->um->ShowTableSelect();
+    WaitAtOwnTable();
+    EXPECT_EQ(FrontAt("Table/WaitingForOpponent/Cancel"), Scene::Find("Table/WaitingForOpponent/Cancel"));
+    ASSERT_TRUE(TapAt("Table/WaitingForOpponent/Cancel"));
+    EXPECT_FALSE(Shown("Table"));
+    EXPECT_FALSE(Shown("Table/WaitingForOpponent"));
+    EXPECT_EQ(Shown("Lobby"), c.fromTables);
+    EXPECT_EQ(Shown("Menu"), !c.fromTables);
+    EXPECT_FALSE(PlayerPrefs::HasKey("match_id"));
+    scene->um->HideTableSelect();
+  }
+}
+
+TEST_F(SceneWiringTest, BackKeyTwiceOnTheMenuOpensOneQuitPrompt) {
+  scene->um->BackKeyPressed();
+  scene->um->BackKeyPressed();
+  ASSERT_EQ(OpenPopups(), 1);
+  EXPECT_EQ(scene->pm->popupList.back()->GetType(), Popup::PopupType::QUIT);
+}
+
+// The open-tables button asks the chip checks of the room first: a room the player cannot
+// afford, or is too good for, keeps the menu and says why.
+TEST_F(SceneWiringTest, TablesButtonChecksTheChipsOfTheRoom) {
+  struct Case {
+    int room;
+    bool opens;
+  };
+  // 5000 chips: the middle room (fee 1000) fits, the dearest (fee 10000) costs too much.
+  for (const Case c : {Case{1, true}, Case{2, false}}) {
+    SCOPED_TRACE(c.room);
+    int insufficient = 0;
+    struct Counter {
+      int* count;
+      void On(const InsufficientChipEvent&) { ++*count; }
+    } counter{&insufficient};
+    EventBus::Instance().Subscribe(&counter, &Counter::On);
+    scene->carouselView->current_index = c.room;
+    ASSERT_TRUE(TapAt("Menu/TablesButton"));
+    EXPECT_EQ(Shown("Lobby"), c.opens);
+    EXPECT_EQ(Shown("Menu"), !c.opens);
+    EXPECT_EQ(insufficient, c.opens ? 0 : 1);
+    if (c.opens) {
+      EXPECT_EQ(TableManager::CurrentRoomId(), c.room);
+    }
+    EventBus::Instance().UnsubscribeAll(&counter);
+    scene->um->HideTableSelect();
+  }
+}
+
+}  // namespace
