@@ -30,10 +30,12 @@ std::string RoomName(int room) {
   return room < static_cast<int>(tables.size()) ? tables[room].TableName() : "";
 }
 
+// In the carousel a room is its chip, as large as the window allows, under a ribbon with its name.
 GameObject* CarouselImage(GameObject* parent, int room) {
-  Image* picture = Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 640, 560, RoomColor(room), "", false);
-  Ui::Label("Name", picture->gameObject(), 0, 180, 560, 120, RoomName(room), 72)->bold = true;
-  Ui::Panel("Icon", picture->gameObject(), 0, -70, 300, 300, Color::white(), RoomSprite(room), false);
+  Image* picture = Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 560, 620, Color::clear(), "", false);
+  Ui::Panel("Icon", picture->gameObject(), 0, -60, 460, 460, Color::white(), RoomSprite(room), false);
+  Ui::Panel("Ribbon", picture->gameObject(), 0, 230, 500, 120, RoomColor(room), "UI/button", false);
+  Ui::Label("Name", picture->gameObject(), 0, 234, 460, 100, RoomName(room), 64)->bold = true;
   return picture->gameObject();
 }
 

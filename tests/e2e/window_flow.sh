@@ -73,7 +73,7 @@ named = {
     "popup": [],  # the popup's own buttons, found below
     "search": ["Matchmaking/MyPicture", "Matchmaking/OpponentPicture"],
     "table": ["Table/MyPlate", "Table/OpponentPlate"],
-    "end": ["GameEnd/ReturnLobby"],
+    "end": ["GameEnd/ReturnHolder/ReturnLobby"],
 }
 dumps = [json.loads(l) for l in open(f"{d}/client.out", encoding="utf-8") if l.startswith("[")]
 if len(dumps) != len(shots):
