@@ -14,14 +14,6 @@
 
 namespace {
 
-// One felt colour per room, dearer rooms darker and warmer.
-Color RoomColor(int room) {
-  static constexpr Color colors[] = {Color::FromBytes(40, 120, 70), Color::FromBytes(30, 90, 130),
-                                     Color::FromBytes(120, 50, 110), Color::FromBytes(140, 90, 20),
-                                     Color::FromBytes(130, 30, 40)};
-  return colors[room % 5];
-}
-
 // The generated chip of the room, numbered as the catalogue is.
 std::string RoomSprite(int room) { return "Rooms/" + std::to_string(room); }
 
@@ -34,7 +26,7 @@ std::string RoomName(int room) {
 GameObject* CarouselImage(GameObject* parent, int room) {
   Image* picture = Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 560, 620, Color::clear(), "", false);
   Ui::Panel("Icon", picture->gameObject(), 0, -60, 460, 460, Color::white(), RoomSprite(room), false);
-  Ui::Panel("Ribbon", picture->gameObject(), 0, 230, 500, 120, RoomColor(room), "UI/button", false);
+  Ui::Panel("Ribbon", picture->gameObject(), 0, 230, 500, 120, Color::white(), "UI/button_dark", false);
   Ui::Label("Name", picture->gameObject(), 0, 234, 460, 100, RoomName(room), 64)->bold = true;
   return picture->gameObject();
 }

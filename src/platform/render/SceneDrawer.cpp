@@ -291,6 +291,7 @@ void SceneDrawer::AddText(const GameObject& o, const Local& local, Rect rect, co
   item.clip = clip;
   item.reportKind = "text";
   item.missingGlyphs = image->missingGlyphs;
+  item.pixelSize = pixelSize;
   if (_details) item.text = text.text;
   out.push_back(std::move(item));
 }

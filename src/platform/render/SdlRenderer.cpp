@@ -285,6 +285,7 @@ bool SdlRenderer::Draw(FrameReport* report, RedrawGate* gate) {
       e.sprite = item.sprite;
       e.text = item.text;
       e.missingGlyphs = item.missingGlyphs;
+      e.pixelSize = item.pixelSize;
       e.missingSprite = item.missingSprite;
       e.pixelCorners = corners;
       e.pixelBounds = {minX, minY, maxX - minX, maxY - minY};
@@ -352,7 +353,7 @@ nlohmann::json ReportJson(const FrameReport& report) {
     const Rect& b = e.pixelBounds;
     int cx = static_cast<int>(b.x + b.width / 2), cy = static_cast<int>(b.y + b.height / 2);
     elements.push_back({{"path", e.path}, {"kind", e.kind}, {"sprite", e.sprite}, {"text", e.text}, {"missingGlyphs", e.missingGlyphs},
-                        {"missingSprite", e.missingSprite}, {"bounds", {b.x, b.y, b.width, b.height}}, {"frontAtCentre", report.PathAt(cx, cy)}});
+                        {"pixelSize", e.pixelSize}, {"missingSprite", e.missingSprite}, {"bounds", {b.x, b.y, b.width, b.height}}, {"frontAtCentre", report.PathAt(cx, cy)}});
   }
   return {{"width", report.pixels.width()}, {"height", report.pixels.height()}, {"missingGlyphs", report.TotalMissingGlyphs()},
           {"elements", elements}};
