@@ -20,6 +20,7 @@ cleanup() {
   [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null || true
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   wait 2>/dev/null || true
+  [ -n "${KEEP_WORK:-}" ] && { echo "idle_menu_cpu: kept $work" >&2; return; }
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,7 +43,7 @@ run() {
   local label=$1; shift
   local dir="$work/$label"
   mkdir -p "$dir"
-  printf 'autoplay off\nwaitfor 120 Intro hidden\nwait %s\nquit\n' $((MEASURED + 20)) >"$dir/script.txt"
+  printf 'waitfor 120 Intro hidden\nwait %s\nquit\n' $((MEASURED + 20)) >"$dir/script.txt"
   env "$@" SDL_RENDER_DRIVER=software ZARVENTO_WINDOW_WIDTH="$WIDTH" \
     xvfb-run -a -s "-screen 0 $((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24" "$BIN/zarvento" \
     --server "http://127.0.0.1:$port" --server-key "$KEY" --data-dir "$dir/client" --script "$dir/script.txt" \
@@ -50,7 +51,11 @@ run() {
   local runner=$!
   client_pid=
   for _ in $(seq 1 100); do
-    client_pid=$(pgrep -f -- "--data-dir $dir/client" | head -n 1 || true)
+    # The client itself, not xvfb-run's shell that started it: the process named zarvento whose
+    # arguments name this run's data folder.
+    for p in $(pgrep -x zarvento || true); do
+      tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -q -- "--data-dir $dir/client" && client_pid=$p
+    done
     [ -n "$client_pid" ] && break
     sleep 0.1
   done
