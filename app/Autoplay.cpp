@@ -255,13 +255,13 @@ void Autoplay::StepPlaying(double now) {
 
 void Autoplay::StepEnding(double now) {
   // The end screen's buttons slide in; a player taps "back to the lobby" once it has arrived.
-  GameObject* back = Scene::Find("GameEnd/ReturnLobby");
+  GameObject* back = Scene::Find("GameEnd/ReturnHolder/ReturnLobby");
   if (DismissPopup()) return;
   if (!AutomationDriver::IsVisible(back) || back->transform().localPosition().y != GameEndManager::kReturnShownY) {
     if (now - _matchSince > options.matchLimitSeconds + 60) Fail("the end screen never offered the way back");
     return;
   }
-  if (!TapObject(back, "GameEnd/ReturnLobby")) return;
+  if (!TapObject(back, "GameEnd/ReturnHolder/ReturnLobby")) return;
   _ended.reset();
   _failedSearches = 0;
   if (!_results.empty()) {

@@ -11,7 +11,7 @@ class TableAreaManager;
 
 class LobbyRoomStrip : public Behaviour {
  public:
-  static constexpr float kPitch = 240;
+  static constexpr float kPitch = 300;
 
   Carousel* carousel = nullptr;
   Slider* scrollbar = nullptr;

@@ -24,8 +24,9 @@ void SceneAssembly::BuildLobby() {
   _lobby = Screen("Lobby", false);
   _screens.push_back(_lobby);
   _screensShown.push_back(false);
-  Panel("Background", _lobby, 0, 0, 1080, 1920, kPanel);
-  Label("Title", _lobby, 0, 880, 700, 90, "AÇIK MASALAR", 60)->bold = true;
+  Backdrop("Background", _lobby);
+  Panel("TitleBar", _lobby, 0, 880, 1100, 170, Color::white(), "UI/plate");
+  Label("Title", _lobby, 60, 880, 700, 90, "AÇIK MASALAR", kTitle, kGold)->bold = true;
   MakeButton("BackButton", _lobby, -430, 880, 180, 100, "GERİ", kButtonDark)
       ->onClick.AddListener([this] { um->HideTableSelect(); });
   tableArea->area = _lobby;
@@ -35,15 +36,17 @@ void SceneAssembly::BuildLobby() {
   GameObject* rooms = Element("Rooms", _lobby, 0, 640, 1080, 360);
   GameObject* strip = Element("Strip", rooms, 0, 40, 900, 220);
   carousel = strip->AddComponent<Carousel>();
-  Image* track = Panel("Scrollbar", rooms, 0, -165, 700, 30, kButtonDark);
+  Image* track = Panel("Scrollbar", rooms, 0, -165, 700, 30, Color::white(), "UI/button_dark");
   carousel->scrollbar = track->gameObject()->AddComponent<Slider>();
   roomSelect = rooms->AddComponent<RoomSelectWidget>();
   roomSelect->carousel = carousel;
   carousel->_roomSelect = roomSelect;
   roomSelect->prize = Label("Prize", rooms, -200, -215, 400, 60, "", 36, kGold);
-  roomSelect->fee = Label("Fee", rooms, 200, -215, 400, 60, "", 36);
-  MakeButton("Previous", rooms, -470, 40, 100, 160, "<", kButtonDark, 64)->onClick.AddListener([this] { carousel->Previous(); });
-  MakeButton("Next", rooms, 470, 40, 100, 160, ">", kButtonDark, 64)->onClick.AddListener([this] { carousel->Next(); });
+  roomSelect->prize->bold = true;
+  roomSelect->fee = Label("Fee", rooms, 200, -215, 400, 60, "", 36, kMuted);
+  // At the screen's edges: the neighbours' names (300 from the middle) end well inside them.
+  MakeButton("Previous", rooms, -495, 40, 80, 160, "<", kButtonDark, 56)->onClick.AddListener([this] { carousel->Previous(); });
+  MakeButton("Next", rooms, 495, 40, 80, 160, ">", kButtonDark, 56)->onClick.AddListener([this] { carousel->Next(); });
   roomPictures->stripIcons = strip;
   auto* layout = rooms->AddComponent<LobbyRoomStrip>();
   layout->carousel = carousel;
@@ -57,15 +60,16 @@ void SceneAssembly::BuildLobby() {
   for (int i = 0; i < TableAreaManager::kSlotCount; ++i) {
     float x = i % 2 == 0 ? -270 : 270;
     float y = 520 - static_cast<float>(i / 2) * 235;
-    Image* box = Panel("Slot" + std::to_string(i), slots, x, y, 500, 220, kPanelDark);
+    Image* box = Box("Slot" + std::to_string(i), slots, x, y, 510, 226);
     GameObject* slot = box->gameObject();
     auto* view = slot->AddComponent<LobbyTableView>();
     view->nm = _lobbyNetwork.get();
     view->getImage = [](const std::string& url, Image* image) { DownloadImageManager::GetImage(url, image); };
     view->pp = Panel("Picture", slot, -170, 30, 120, 120, Color::white(), DownloadImageManager::kDefaultPicture);
     view->username = Label("Username", slot, 60, 70, 300, 50, "", 34);
+    view->username->bold = true;
     view->bet = Label("Bet", slot, 60, 22, 300, 50, "", 36, kGold);
-    view->points = Label("Points", slot, 60, -22, 300, 40, "", 28);
+    view->points = Label("Points", slot, 60, -22, 300, 40, "", 28, kMuted);
     view->sitButtonLeft = MakeButton("SitLeft", slot, -120, -75, 200, 56, "OTUR", kButton, 32);
     view->sitButtonRight = MakeButton("SitRight", slot, 120, -75, 200, 56, "OTUR", kButton, 32);
     views.push_back(view);
@@ -77,10 +81,11 @@ void SceneAssembly::BuildMatchmaking() {
   GameObject* screen = Screen("Matchmaking", false);
   _screens.push_back(screen);
   _screensShown.push_back(false);
-  Panel("Background", screen, 0, 0, 1080, 1920, kPanel);
-  Label("Title", screen, 0, 860, 900, 90, "RAKİP ARANIYOR", 60)->bold = true;
+  Backdrop("Background", screen);
+  Label("Title", screen, 0, 860, 900, 90, "RAKİP ARANIYOR", kTitle, kGold)->bold = true;
   matchmaking->area = screen;
 
+  Panel("MyFrame", screen, 0, 520, 288, 288, Color::white(), "UI/button", false);
   matchmaking->myPP = Panel("MyPicture", screen, 0, 520, 260, 260, Color::white(), DownloadImageManager::kDefaultPicture);
   matchmaking->myName = Label("MyName", screen, 0, 350, 700, 70, "", 48);
   matchmaking->myChips = Label("MyChips", screen, 0, 285, 700, 60, "", 40, kGold);
@@ -89,10 +94,11 @@ void SceneAssembly::BuildMatchmaking() {
   roomPictures->matchmakingIcons = icons;
   matchmaking->matchChip = Label("MatchChip", screen, 0, -30, 600, 70, "", 52, kGold);
 
-  GameObject* vs = Label("Vs", screen, 0, -150, 300, 160, "VS", 120, Color::red())->gameObject();
+  GameObject* vs = Panel("Vs", screen, 0, -150, 240, 240, Color::white(), "Emblems/vs", false)->gameObject();
   vs->transform().SetLocalScale({0, 0, 1});
   matchmaking->vs = vs;
 
+  Panel("OpponentFrame", screen, 0, -420, 288, 288, Color::white(), "UI/button", false);
   matchmaking->opponentPP =
       Panel("OpponentPicture", screen, 0, -420, 260, 260, Color::white(), DownloadImageManager::kDefaultPicture);
   matchmaking->opponentName = Label("OpponentName", screen, 0, -600, 700, 70, "", 48);

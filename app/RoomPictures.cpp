@@ -14,14 +14,6 @@
 
 namespace {
 
-// One felt colour per room, dearer rooms darker and warmer.
-Color RoomColor(int room) {
-  static constexpr Color colors[] = {Color::FromBytes(40, 120, 70), Color::FromBytes(30, 90, 130),
-                                     Color::FromBytes(120, 50, 110), Color::FromBytes(140, 90, 20),
-                                     Color::FromBytes(130, 30, 40)};
-  return colors[room % 5];
-}
-
 // The generated chip of the room, numbered as the catalogue is.
 std::string RoomSprite(int room) { return "Rooms/" + std::to_string(room); }
 
@@ -30,10 +22,12 @@ std::string RoomName(int room) {
   return room < static_cast<int>(tables.size()) ? tables[room].TableName() : "";
 }
 
+// In the carousel a room is its chip, as large as the window allows, under a ribbon with its name.
 GameObject* CarouselImage(GameObject* parent, int room) {
-  Image* picture = Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 640, 560, RoomColor(room), "", false);
-  Ui::Label("Name", picture->gameObject(), 0, 180, 560, 120, RoomName(room), 72)->bold = true;
-  Ui::Panel("Icon", picture->gameObject(), 0, -70, 300, 300, Color::white(), RoomSprite(room), false);
+  Image* picture = Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 560, 620, Color::clear(), "", false);
+  Ui::Panel("Icon", picture->gameObject(), 0, -60, 460, 460, Color::white(), RoomSprite(room), false);
+  Ui::Panel("Ribbon", picture->gameObject(), 0, 230, 500, 120, Color::white(), "UI/button_dark", false);
+  Ui::Label("Name", picture->gameObject(), 0, 234, 460, 100, RoomName(room), 64)->bold = true;
   return picture->gameObject();
 }
 

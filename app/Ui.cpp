@@ -49,13 +49,27 @@ Text* Label(const std::string& name, GameObject* parent, float x, float y, float
   return label;
 }
 
+Image* Box(const std::string& name, GameObject* parent, float x, float y, float w, float h, bool blocksTaps) {
+  return Panel(name, parent, x, y, w, h, Color::white(), "UI/panel", blocksTaps);
+}
+
+Image* Backdrop(const std::string& name, GameObject* parent) {
+  return Panel(name, parent, 0, 0, 1080, 1920, Color::white(), "UI/backdrop");
+}
+
+Image* Icon(const std::string& name, GameObject* parent, float x, float y, float size, const std::string& icon) {
+  return Panel(name, parent, x, y, size, size, Color::white(), "Icons/" + icon, false);
+}
+
 Button* MakeButton(const std::string& name, GameObject* parent, float x, float y, float w, float h,
                    const std::string& label, Color color, int fontSize) {
-  Image* face = Panel(name, parent, x, y, w, h, color);
+  const char* sprite = color == kButton ? "UI/button" : color == kButtonDark ? "UI/button_dark" : color == kPanelDark ? "UI/plate" : "";
+  Image* face = Panel(name, parent, x, y, w, h, *sprite ? Color::white() : color, sprite);
   GameObject* o = face->gameObject();
   auto* button = o->AddComponent<Button>();
   o->AddComponent<ButtonLogger>();
-  Text* text = Label("Label", o, 0, 0, w - 20, h - 10, label, fontSize);
+  // Dark ink on the gold face, white on the others.
+  Text* text = Label("Label", o, 0, 4, w - 36, h - 24, label, fontSize, color == kButton ? Color::FromBytes(74, 42, 4) : kText);
   text->bold = true;
   return button;
 }

@@ -1,6 +1,8 @@
 #include "web/PngImage.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "core/Crypto.h"
 
@@ -82,21 +84,94 @@ std::string PngImage::Encode() const {
   return png;
 }
 
+namespace {
+
+struct Rgb {
+  float r, g, b;
+};
+
+Rgb Hue(float degrees, float saturation, float value) {
+  float h = std::fmod(degrees, 360.0f) / 60.0f;
+  float c = value * saturation, x = c * (1 - std::fabs(std::fmod(h, 2.0f) - 1)), m = value - c;
+  float r = 0, g = 0, b = 0;
+  if (h < 1) r = c, g = x;
+  else if (h < 2) r = x, g = c;
+  else if (h < 3) g = c, b = x;
+  else if (h < 4) g = x, b = c;
+  else if (h < 5) r = x, b = c;
+  else r = c, b = x;
+  return {r + m, g + m, b + m};
+}
+
+Rgb Bytes(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f}; }
+Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+// Signed distances in the 256-unit picture (negative inside).
+float Ellipse(float x, float y, float cx, float cy, float rx, float ry) {
+  float dx = (x - cx) / rx, dy = (y - cy) / ry;
+  return (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry);
+}
+float Box(float x, float y, float x0, float y0, float w, float h, float radius) {
+  float qx = std::fabs(x - (x0 + w / 2)) - (w / 2 - radius), qy = std::fabs(y - (y0 + h / 2)) - (h / 2 - radius);
+  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+}  // namespace
+
+// The stock pictures' design (the client draws the same fifty, PP/0..PP/49, with its own
+// artwork code): index k picks the ground's hue (k × 137.5°), the skin (k mod 4), the hair's colour
+// ((k / 4) mod 5) and style ((k / 2) mod 4) and glasses (k mod 7 = 3). A bot's picture ("botK")
+// is stock picture K; any other seed picks one of the fifty from its hash.
 PngImage PngImage::Avatar(const std::string& seed, int size) {
-  const std::string hash = Crypto::Sha256Hex(seed);
-  auto byte = [&](int i) { return static_cast<std::uint8_t>(std::stoi(hash.substr(static_cast<std::size_t>(i * 2), 2), nullptr, 16)); };
-  const std::uint8_t r = 60 + byte(0) % 150, g = 60 + byte(1) % 150, b = 60 + byte(2) % 150;
-  PngImage image(size, size);
-  const int cx = size / 2, headY = size * 2 / 5, headR = size / 5, bodyY = size + size / 8, bodyR = size / 2;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const int dx = x - cx;
-      const bool head = dx * dx + (y - headY) * (y - headY) <= headR * headR;
-      const bool body = dx * dx + (y - bodyY) * (y - bodyY) <= bodyR * bodyR;
-      if (head || body) image.Set(x, y, 240, 240, 235);
-      else image.Set(x, y, r, g, b);
-    }
+  int index = -1;
+  if (seed.size() > 3 && seed.size() <= 5 && seed.compare(0, 3, "bot") == 0 &&
+      std::all_of(seed.begin() + 3, seed.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    index = std::stoi(seed.substr(3));
+  if (index < 0 || index >= 50) {
+    const std::string hash = Crypto::Sha256Hex(seed);
+    index = std::stoi(hash.substr(0, 4), nullptr, 16) % 50;
   }
+  static const Rgb skins[] = {Bytes(241, 204, 170), Bytes(224, 172, 128), Bytes(176, 120, 84), Bytes(120, 80, 56)};
+  static const Rgb hairs[] = {Bytes(40, 28, 20), Bytes(110, 66, 30), Bytes(200, 160, 80), Bytes(150, 150, 150), Bytes(160, 50, 30)};
+  const Rgb ground = Hue(index * 137.5f, 0.45f, 0.78f), shirt = Hue(index * 137.5f + 180, 0.6f, 0.55f);
+  const Rgb skin = skins[index % 4], hair = hairs[(index / 4) % 5], eye = Bytes(40, 32, 28);
+  const int style = (index / 2) % 4;
+  const bool glasses = index % 7 == 3;
+  const float hx = 128, hy = 256 * 0.42f;
+
+  PngImage image(size, size);
+  const float k = 256.0f / static_cast<float>(size);
+  for (int py = 0; py < size; ++py)
+    for (int px = 0; px < size; ++px) {
+      float x = (px + 0.5f) * k, y = (py + 0.5f) * k;
+      Rgb c = Mix(ground, Bytes(0, 0, 0), 0.3f * y / 256);
+      auto paint = [&](float d, Rgb colour, float alpha = 1) {
+        float cover = std::clamp(0.5f - d / k, 0.0f, 1.0f) * alpha;
+        if (cover > 0) c = Mix(c, colour, cover);
+      };
+      if (style == 2) paint(Box(x, y, hx - 62, hy - 50, 124, 150, 50), hair);
+      paint(Box(x, y, 128 - 92, 256 * 0.72f, 184, 150, 70), shirt);
+      paint(Box(x, y, hx - 20, hy + 30, 40, 40, 10), Mix(skin, Bytes(0, 0, 0), 0.12f));
+      paint(Ellipse(x, y, hx, hy, 50, 58), skin);
+      if (style == 1 || style == 2)
+        paint(std::max(Ellipse(x, y, hx, hy - 6, 54, 62), Box(x, y, hx - 60, hy - 70, 120, 48, 4)), hair);
+      if (style == 3) {
+        paint(Ellipse(x, y, hx, hy - 66, 24, 24), hair);
+        paint(std::max(Ellipse(x, y, hx, hy - 4, 53, 60), Box(x, y, hx - 60, hy - 70, 120, 40, 4)), hair);
+      }
+      paint(Ellipse(x, y, hx - 30, hy + 20, 10, 7), Bytes(240, 110, 110), 0.35f);
+      paint(Ellipse(x, y, hx + 30, hy + 20, 10, 7), Bytes(240, 110, 110), 0.35f);
+      paint(Ellipse(x, y, hx - 18, hy + 2, 5.5f, 5.5f), eye);
+      paint(Ellipse(x, y, hx + 18, hy + 2, 5.5f, 5.5f), eye);
+      // The smile: the lower part of a ring.
+      paint(std::max(std::fabs(Ellipse(x, y, hx, hy + 12, 22, 22)) - 2, Box(x, y, hx - 30, hy + 22, 60, 20, 1)), Bytes(150, 60, 50));
+      if (glasses) {
+        paint(std::fabs(Ellipse(x, y, hx - 18, hy + 2, 13, 13)) - 1.75f, eye);
+        paint(std::fabs(Ellipse(x, y, hx + 18, hy + 2, 13, 13)) - 1.75f, eye);
+      }
+      auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+      image.Set(px, py, byte(c.r), byte(c.g), byte(c.b));
+    }
   return image;
 }
 

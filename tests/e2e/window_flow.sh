@@ -5,7 +5,9 @@
 # is a real 9:16 picture; the named elements are drawn where their rectangles say and are in front
 # at their centres (a hit test of the rendered frame); every text on screen rendered with no
 # missing glyph, Turkish letters included.
+# Every text is at least 24 pixels tall in the 1080×1920 reference.
 # Usage: window_flow.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
+# ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
 . "$(dirname "$0")/lib/common.sh"
 KEEP=${2:-}
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
@@ -19,9 +21,22 @@ start_server s --bot-wait 1 --bot-delay 0.05
 cat >"$D/script.txt" <<EOF
 autoplay off
 waitfor 120 Intro hidden
-wait 1
+wait 3
 screenshot $D/menu.png
 dump
+tap Menu/TablesButton
+waitfor 30 Lobby visible
+wait 2
+screenshot $D/tables.png
+dump
+tap Lobby/BackButton
+wait 1
+tap Menu/CreateTableButton
+wait 1
+screenshot $D/create.png
+dump
+tap Menu/CreateTable/Close
+wait 1
 key back
 wait 0.5
 screenshot $D/popup.png
@@ -45,7 +60,11 @@ EOF
 
 # Under AddressSanitizer the display stack (D-Bus, the dlopened GL and sound drivers) leaves
 # allocations behind at exit that are not ours: leak checks are the other tests' job.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/zarvento" \
+WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
+SUFFIX=""
+[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
+SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
   --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/client" --time-scale 6 \
   --script "$D/script.txt" --autoplay --matches 1 >"$D/client.out" 2>"$D/client.err"
 rc=$?
@@ -54,11 +73,13 @@ grep -q "needs a window" "$D/client.err" && fail "the client ran without a windo
 
 if [ -n "$KEEP" ]; then
   mkdir -p "$KEEP"
-  cp "$D/menu.png" "$KEEP/menu.png"
-  cp "$D/popup.png" "$KEEP/popup.png"
-  cp "$D/table.png" "$KEEP/table-mid-match.png"
-  cp "$D/end.png" "$KEEP/end-screen.png"
-  cp "$D"/*.json "$D/client.out" "$KEEP/" 2>/dev/null
+  cp "$D/menu.png" "$KEEP/menu$SUFFIX.png"
+  cp "$D/tables.png" "$KEEP/open-tables$SUFFIX.png"
+  cp "$D/create.png" "$KEEP/create-table$SUFFIX.png"
+  cp "$D/popup.png" "$KEEP/popup$SUFFIX.png"
+  cp "$D/search.png" "$KEEP/matchmaking$SUFFIX.png"
+  cp "$D/table.png" "$KEEP/table-mid-match$SUFFIX.png"
+  cp "$D/end.png" "$KEEP/end-screen$SUFFIX.png"
 fi
 
 /usr/bin/python3 - "$D" <<'PY' || exit 1
@@ -66,14 +87,16 @@ import json, sys
 from PIL import Image
 
 d = sys.argv[1]
-shots = ["menu", "popup", "search", "table", "end"]
+shots = ["menu", "tables", "create", "popup", "search", "table", "end"]
 # Elements each screen must show in front of everything at their centres.
 named = {
     "menu": ["Menu/PlayButton", "Menu/TablesButton", "Menu/CreateTableButton", "Menu/TopBar/MyPicture"],
+    "tables": ["Lobby/PlayNow", "Lobby/BackButton"],
+    "create": ["Menu/CreateTable/Create", "Menu/CreateTable/Close"],
     "popup": [],  # the popup's own buttons, found below
     "search": ["Matchmaking/MyPicture", "Matchmaking/OpponentPicture"],
     "table": ["Table/MyPlate", "Table/OpponentPlate"],
-    "end": ["GameEnd/ReturnLobby"],
+    "end": ["GameEnd/ReturnHolder/ReturnLobby"],
 }
 dumps = [json.loads(l) for l in open(f"{d}/client.out", encoding="utf-8") if l.startswith("[")]
 if len(dumps) != len(shots):
@@ -86,6 +109,7 @@ def flatten(nodes, out):
     return out
 
 problems = []
+sizes = []
 turkish = set("ğüşıöçĞÜŞİÖÇ")
 turkish_texts = 0
 for shot, dump in zip(shots, dumps):
@@ -124,6 +148,9 @@ for shot, dump in zip(shots, dumps):
         if shot != "table" and inside == outside and e["kind"] == "image":
             problems.append(f"{shot}: {path} looks no different from what surrounds it")
     for e in report["elements"]:
+        if e["kind"] == "text" and e["text"]: sizes.append(e["pixelSize"] * 1920.0 / h)
+        if e["kind"] == "text" and e["text"] and e["pixelSize"] * 1920.0 / h < 23.5:
+            problems.append(f"{shot}: {e['path']} '{e['text']}' is {e['pixelSize'] * 1920.0 / h:.0f} pixels tall in the 1080x1920 reference, under 24")
         if e["kind"] in ("text", "strip") and e["text"]:
             if e["missingGlyphs"]: problems.append(f"{shot}: {e['path']} '{e['text']}' lacks {e['missingGlyphs']} glyphs")
             if turkish & set(e["text"]): turkish_texts += 1
@@ -133,9 +160,10 @@ for shot, dump in zip(shots, dumps):
         if not cards: problems.append("table: no card of the hand was drawn")
         for c in cards:
             if not c["sprite"].startswith("Cards/"): problems.append(f"table: {c['path']} shows {c['sprite']}")
+if not sizes: problems.append("no text was drawn: the size check saw nothing to check")
 if turkish_texts == 0: problems.append("no Turkish letter was on screen: the glyph check saw nothing to check")
 if problems:
     print("window_flow: " + "; ".join(problems[:12])); sys.exit(1)
-print(f"window_flow: 5 screens drawn and checked, {turkish_texts} Turkish texts with every glyph")
+print(f"window_flow: {len(shots)} screens drawn and checked ({len(sizes)} texts, the smallest {min(sizes or [0]):.0f} px in the reference), {turkish_texts} Turkish texts with every glyph")
 PY
 

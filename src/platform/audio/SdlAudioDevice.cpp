@@ -35,19 +35,30 @@ Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open() {
     return Error{"the sound output does not take 16-bit samples"};
   device->_frequency = frequency;
   Mix_AllocateChannels(kChannels);
-  for (const char* name : kAllClips) {
-    Clip& clip = device->_clips[name];
-    clip.samples = ClipSynthesizer::Synthesize16(name, frequency, channels);
-    clip.seconds = static_cast<double>(clip.samples.size() / static_cast<size_t>(channels)) / frequency;
-    // The chunk points into `samples`, which lives as long as the device.
-    clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()), static_cast<Uint32>(clip.samples.size() * sizeof(int16_t)));
-  }
+  device->_channels = channels;
+  device->_synthesis = std::async(std::launch::async, [frequency, channels] {
+    std::map<std::string, std::vector<int16_t>> made;
+    for (const char* name : kAllClips) made[name] = ClipSynthesizer::Synthesize16(name, frequency, channels);
+    return made;
+  });
   SdlAudioDevice* raw = device.get();
   device->_frameHandler = MainLoop::Instance().AddPhaseHandler(MainLoop::Phase::Update, [raw](float) { raw->StartDuePlays(); });
   return device;
 }
 
+void SdlAudioDevice::TakeClips() const {
+  if (!_synthesis.valid()) return;
+  for (auto& [name, samples] : _synthesis.get()) {
+    Clip& clip = _clips[name];
+    clip.samples = std::move(samples);
+    clip.seconds = static_cast<double>(clip.samples.size() / static_cast<size_t>(_channels)) / _frequency;
+    // The chunk points into `samples`, which lives as long as the device.
+    clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.samples.data()), static_cast<Uint32>(clip.samples.size() * sizeof(int16_t)));
+  }
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
+  if (_synthesis.valid()) _synthesis.wait();  // the worker finishes before the device goes
   if (_frameHandler) MainLoop::Instance().RemovePhaseHandler(_frameHandler);
   if (_mixerOpen) Mix_HaltChannel(-1);
   for (auto& [name, clip] : _clips)
@@ -65,6 +76,7 @@ void SdlAudioDevice::Play(const std::string& source, const std::string& clip, bo
 }
 
 void SdlAudioDevice::StartNow(const std::string& source, const std::string& clip, bool loop) {
+  TakeClips();
   auto it = _clips.find(clip);
   if (it == _clips.end() || !it->second.chunk) return;
   int channel = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
@@ -118,6 +130,7 @@ bool SdlAudioDevice::IsPlaying(const std::string& source) const {
 }
 
 double SdlAudioDevice::ClipLength(const std::string& clip) const {
+  TakeClips();
   auto it = _clips.find(clip);
   return it == _clips.end() ? 0 : it->second.seconds;
 }

@@ -3,6 +3,7 @@
 // ClipSynthesizer. Sources are groups of mixer channels; plays asked for later (a delay) start
 // when the virtual clock reaches their time, checked once a frame.
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,9 +48,15 @@ class SdlAudioDevice : public IAudioDevice {
 
   SdlAudioDevice() = default;
   void StartNow(const std::string& source, const std::string& clip, bool loop);
+  // The clips are synthesised on a worker thread started by Open, so the game (and its login)
+  // starts without waiting for them; the first use of a clip waits for that thread if it has not
+  // finished yet and hands the samples to the mixer.
+  void TakeClips() const;
 
   int _frequency = 44100;
-  std::map<std::string, Clip> _clips;
+  int _channels = 2;
+  mutable std::future<std::map<std::string, std::vector<int16_t>>> _synthesis;
+  mutable std::map<std::string, Clip> _clips;
   std::map<std::string, float> _volumes;
   std::map<int, std::string> _channelSource;  // the source that last played on each channel
   std::vector<Scheduled> _scheduled;

@@ -29,5 +29,6 @@ struct DrawItem {
   std::string sprite;
   std::string text;
   int missingGlyphs = 0;
+  int pixelSize = 0;  // a text's font size in pixels
   bool missingSprite = false;
 };

@@ -15,6 +15,7 @@ struct DrawnElement {
   std::string sprite;
   std::string text;
   int missingGlyphs = 0;  // characters of `text` the font has no glyph for
+  int pixelSize = 0;      // a text's font size in the frame's pixels, after shrinking to fit
   bool missingSprite = false;
   std::array<Vector2, 4> pixelCorners{};  // in the frame's pixels, y down
   Rect pixelBounds;                       // x, y: the upper-left corner, y down

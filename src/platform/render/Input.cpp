@@ -4,6 +4,7 @@
 
 #include "platform/loop/MainLoop.h"
 #include "platform/render/KeyboardStrip.h"
+#include "platform/render/SceneDrawer.h"
 #include "platform/render/SdlRenderer.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/GameObject.h"
@@ -72,6 +73,7 @@ void Input::HandleEvent(const SDL_Event& event) {
       MainLoop::Instance().Quit(0);
       break;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE && !_held) SceneDrawer::pointer.known = false;
       _renderer.HandleWindowEvent(event);
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -81,6 +83,8 @@ void Input::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID && _held)
         PointerMove(_renderer.WindowPointToCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      else if (event.motion.which != SDL_TOUCH_MOUSEID)  // hovering: the buttons under it light up
+        SceneDrawer::pointer = {true, false, _renderer.WindowPointToCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))};
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
@@ -123,6 +127,7 @@ void Input::HandleEvent(const SDL_Event& event) {
 }
 
 void Input::PointerDown(Vector2 p) {
+  SceneDrawer::pointer = {true, true, p};
   _held = true;
   _pressedFrame = _frame;
   _position = _pressPoint = p;
@@ -133,6 +138,7 @@ void Input::PointerDown(Vector2 p) {
 }
 
 void Input::PointerMove(Vector2 p) {
+  SceneDrawer::pointer = {true, _held, p};
   Vector2 last = _position;
   _position = p;
   if (!_dragging && Vector2::Distance(p, _pressPoint) > kTapSlop) {
@@ -145,6 +151,7 @@ void Input::PointerMove(Vector2 p) {
 void Input::PointerUp(Vector2 p) {
   PointerMove(p);
   _held = false;
+  SceneDrawer::pointer = {true, false, p};
   _scrolled = {};
   if (_dragging) return;
   if (_pressOnStrip) _renderer.keyboardStrip().Tap(_pressPoint);

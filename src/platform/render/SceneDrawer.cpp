@@ -10,6 +10,7 @@
 #include "platform/render/SpriteCache.h"
 #include "platform/render/TextCache.h"
 #include "platform/scene/Canvas.h"
+#include "platform/scene/Button.h"
 #include "platform/scene/CanvasGroup.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Image.h"
@@ -56,6 +57,24 @@ int VerticalOf(TextAlignment a) {  // 0 upper, 1 middle, 2 lower
 }
 
 }  // namespace
+
+SceneDrawer::Pointer SceneDrawer::pointer;
+
+SceneDrawer::ButtonState SceneDrawer::StateOf(bool interactable, Rect canvasRect, const Pointer& p) {
+  if (!interactable) return ButtonState::Disabled;
+  if (!p.known || !canvasRect.Contains(p.position)) return ButtonState::Normal;
+  return p.held ? ButtonState::Pressed : ButtonState::Hover;
+}
+
+Color SceneDrawer::Tinted(Color c, ButtonState state) {
+  auto scaled = [c](float k) { return Color{std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; };
+  switch (state) {
+    case ButtonState::Hover: return scaled(1.12f);
+    case ButtonState::Pressed: return scaled(0.8f);
+    case ButtonState::Disabled: return scaled(0.62f);
+    default: return c;
+  }
+}
 
 Vector2 SceneDrawer::CanvasToPixel(Vector2 p) const {
   float s = PixelsPerCanvasUnit();
@@ -160,6 +179,12 @@ void SceneDrawer::AddImage(const GameObject& o, const Local& local, Rect r, floa
   const Image& image = *o.GetComponent<Image>();
   Color color = image.color.WithAlpha(image.color.a * alpha);
   if (color.a <= 0.001f || r.width <= 0 || r.height <= 0) return;
+  if (auto* button = o.GetComponent<Button>(); button && o.rectTransform()) {
+    ButtonState state = StateOf(button->IsInteractable(), o.rectTransform()->canvasRect(), pointer);
+    color = Tinted(color, state);
+    float k = ScaleOf(state);
+    if (k != 1) r = {r.center().x - r.width * k / 2, r.center().y - r.height * k / 2, r.width * k, r.height * k};
+  }
   const Material* material = nullptr;
   if (UsesBlur(o, material)) {
     DrawItem item = Quad(&o, local, r, Rect{0, 0, 1, 1});
@@ -266,6 +291,7 @@ void SceneDrawer::AddText(const GameObject& o, const Local& local, Rect rect, co
   item.clip = clip;
   item.reportKind = "text";
   item.missingGlyphs = image->missingGlyphs;
+  item.pixelSize = pixelSize;
   if (_details) item.text = text.text;
   out.push_back(std::move(item));
 }

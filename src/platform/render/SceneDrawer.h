@@ -20,6 +20,22 @@ class TextCache;
 
 class SceneDrawer {
  public:
+  // Where the pointer is (reference canvas units) and whether it is held; Input keeps it. A
+  // button's face shows it: brighter while the pointer is over it, darker and a little smaller
+  // while it is held there, dimmed while the button is not interactable.
+  struct Pointer {
+    bool known = false;
+    bool held = false;
+    Vector2 position;
+  };
+  static Pointer pointer;
+  enum class ButtonState { Normal, Hover, Pressed, Disabled };
+  // The state a button face with this rectangle shows for the pointer.
+  static ButtonState StateOf(bool interactable, Rect canvasRect, const Pointer& pointer);
+  // The tint and the scale of a face in that state.
+  static Color Tinted(Color color, ButtonState state);
+  static float ScaleOf(ButtonState state) { return state == ButtonState::Pressed ? 0.95f : 1.0f; }
+
   struct Viewport {
     float x = 0, y = 0, width = 540, height = 960;  // target pixels
   };

@@ -16,6 +16,7 @@
 #include "platform/render/KeyboardStrip.h"
 #include "platform/render/DrawItem.h"
 #include "platform/render/Material.h"
+#include "platform/render/RedrawGate.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/render/Screen.h"
@@ -81,6 +82,12 @@ Result<std::unique_ptr<SdlRenderer>> SdlRenderer::Create(const Options& options)
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
   int width = options.width > 0 ? options.width : 540;
   int height = options.height > 0 ? options.height : width * 16 / 9;
+  // ZARVENTO_WINDOW_WIDTH opens the window that wide (the height follows at 9:16): screenshots at
+  // the 1080×1920 reference.
+  if (const char* wanted = std::getenv("ZARVENTO_WINDOW_WIDTH"); wanted && !options.offscreen) {
+    int w = std::atoi(wanted);
+    if (w >= 180 && w <= 4320) width = w, height = w * 16 / 9;
+  }
 
   // Scaled pictures and texts are filtered, not blocky.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -108,6 +115,9 @@ Result<std::unique_ptr<SdlRenderer>> SdlRenderer::Create(const Options& options)
   if (Status fonts = r->_texts->Open(kFont, kBoldFont); !fonts) return fonts.error();
   r->_drawer = std::make_unique<SceneDrawer>(*r->_sprites, *r->_texts);
   r->_keyboardStrip = std::make_unique<KeyboardStrip>();
+  r->_gate = std::make_unique<RedrawGate>();
+  // ZARVENTO_REDRAW_ALWAYS=1 draws every frame, changed or not (to measure what the gate saves).
+  if (const char* always = std::getenv("ZARVENTO_REDRAW_ALWAYS"); always && *always == '1') r->_gate.reset();
   r->UpdateViewport();
   return r;
 }
@@ -131,7 +141,7 @@ std::string SdlRenderer::driverName() const {
 
 void SdlRenderer::AttachToMainLoop() {
   if (_renderHandler) return;
-  _renderHandler = MainLoop::Instance().AddPhaseHandler(MainLoop::Phase::Render, [this](float) { DrawFrame(); });
+  _renderHandler = MainLoop::Instance().AddPhaseHandler(MainLoop::Phase::Render, [this](float) { DrawFrameIfChanged(); });
 }
 
 void SdlRenderer::SetPictureSource(std::function<const std::string*(const std::string&)> source) {
@@ -159,6 +169,7 @@ void SdlRenderer::UpdateViewport() {
 
 void SdlRenderer::HandleWindowEvent(const SDL_Event& event) {
   if (event.type != SDL_WINDOWEVENT || !_window) return;
+  if (_gate) _gate->Invalidate();  // exposed, resized, moved to another display, shown again: draw it anew
   if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     int w = event.window.data1, h = event.window.data2;
     // Keep the window itself at 9:16 where the window manager lets us; letterboxing covers the rest.
@@ -183,7 +194,7 @@ Vector2 SdlRenderer::WindowPointToCanvas(float x, float y) const {
   return {px / _viewportWidth * 1080.0f, 1920.0f - py / _viewportHeight * 1920.0f};
 }
 
-void SdlRenderer::Draw(FrameReport* report) {
+bool SdlRenderer::Draw(FrameReport* report, RedrawGate* gate) {
   UpdateViewport();
   std::vector<DrawItem> items;
   items.reserve(256);
@@ -191,6 +202,7 @@ void SdlRenderer::Draw(FrameReport* report) {
                                  static_cast<float>(_viewportHeight)};
   _drawer->Build(viewport, items, report != nullptr);
   _keyboardStrip->AppendTo(*_drawer, items);
+  if (gate && !gate->ShouldDraw(RedrawGate::Signature(items, _viewportWidth, _viewportHeight))) return false;
 
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
@@ -247,7 +259,7 @@ void SdlRenderer::Draw(FrameReport* report) {
   _lastFrameElements = static_cast<int>(items.size());
   _lastFrameMissingGlyphs = missing;
 
-  if (!report) return;
+  if (!report) return true;
   FrameCoverage coverage(_viewportWidth, _viewportHeight);
   const GameObject* lastObject = nullptr;
   std::string lastKind;
@@ -273,6 +285,7 @@ void SdlRenderer::Draw(FrameReport* report) {
       e.sprite = item.sprite;
       e.text = item.text;
       e.missingGlyphs = item.missingGlyphs;
+      e.pixelSize = item.pixelSize;
       e.missingSprite = item.missingSprite;
       e.pixelCorners = corners;
       e.pixelBounds = {minX, minY, maxX - minX, maxY - minY};
@@ -285,6 +298,7 @@ void SdlRenderer::Draw(FrameReport* report) {
     coverage.Cover(static_cast<int>(report->elements.size()) - 1, corners, item.clipped ? clip : nullptr);
   }
   report->front = coverage.Take();
+  return true;
 }
 
 Result<RenderTexture> SdlRenderer::ReadViewport() {
@@ -299,6 +313,17 @@ void SdlRenderer::DrawFrame() {
   if (_window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED)) return;
   Draw(nullptr);
   if (_window) SDL_RenderPresent(_renderer);
+}
+
+bool SdlRenderer::DrawFrameIfChanged() {
+  if (_window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED)) return false;
+  if (!Draw(nullptr, _gate.get())) {
+    ++_framesSkipped;
+    return false;
+  }
+  ++_framesDrawn;
+  if (_window) SDL_RenderPresent(_renderer);
+  return true;
 }
 
 Result<FrameReport> SdlRenderer::Capture() {
@@ -328,7 +353,7 @@ nlohmann::json ReportJson(const FrameReport& report) {
     const Rect& b = e.pixelBounds;
     int cx = static_cast<int>(b.x + b.width / 2), cy = static_cast<int>(b.y + b.height / 2);
     elements.push_back({{"path", e.path}, {"kind", e.kind}, {"sprite", e.sprite}, {"text", e.text}, {"missingGlyphs", e.missingGlyphs},
-                        {"missingSprite", e.missingSprite}, {"bounds", {b.x, b.y, b.width, b.height}}, {"frontAtCentre", report.PathAt(cx, cy)}});
+                        {"pixelSize", e.pixelSize}, {"missingSprite", e.missingSprite}, {"bounds", {b.x, b.y, b.width, b.height}}, {"frontAtCentre", report.PathAt(cx, cy)}});
   }
   return {{"width", report.pixels.width()}, {"height", report.pixels.height()}, {"missingGlyphs", report.TotalMissingGlyphs()},
           {"elements", elements}};

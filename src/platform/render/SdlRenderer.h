@@ -1,6 +1,6 @@
 #pragma once
-// Draws the scene with SDL: into a portrait window (540×960 by default, resizable, kept at
-// 9:16, high-DPI aware) or off-screen into a surface (no display needed: screenshots, benchmarks,
+// Draws the scene with SDL: into a portrait window (540×960 by default, or ZARVENTO_WINDOW_WIDTH
+// wide; resizable, kept at 9:16, high-DPI aware) or off-screen into a surface (no display needed: screenshots, benchmarks,
 // tests). Screen elements are laid out in the 1080×1920 reference canvas scaled to the drawing
 // area, cards in the orthographic world 10 units tall; the world first, then the canvases, then
 // the on-screen keyboard strip. One renderer at a time (SDL_ttf and the pictures are shared).
@@ -17,6 +17,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 union SDL_Event;
 class KeyboardStrip;
+class RedrawGate;
 class SceneDrawer;
 class SpriteCache;
 class TextCache;
@@ -40,10 +41,17 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // Window mode: every frame of the main loop draws and presents in its render phase.
+  // Window mode: every frame of the main loop draws and presents in its render phase, when
+  // something changed (DrawFrameIfChanged); the loop keeps its rate either way.
   void AttachToMainLoop();
   // Draws the scene as it is now and shows it (window) or keeps it (off-screen).
   void DrawFrame();
+  // The same, only when the frame would differ from the one last drawn this way or the window was
+  // exposed, resized or shown again since; returns whether it drew.
+  bool DrawFrameIfChanged();
+  // Frames drawn and frames skipped by DrawFrameIfChanged so far.
+  long long framesDrawn() const { return _framesDrawn; }
+  long long framesSkipped() const { return _framesSkipped; }
   // Draws the scene as it is now and writes a PNG of the drawing area. With the environment
   // variable ZARVENTO_FRAME_REPORT set, FILE.json beside it lists what was drawn where.
   Status Screenshot(const std::string& file);
@@ -76,8 +84,9 @@ class SdlRenderer {
  private:
   SdlRenderer() = default;
   void UpdateViewport();
-  // Draws into the current target; with `report`, fills in what was drawn.
-  void Draw(FrameReport* report);
+  // Draws into the current target; with `report`, fills in what was drawn. With `gate`, draws
+  // only when the gate says the frame changed; returns whether it drew.
+  bool Draw(FrameReport* report, RedrawGate* gate = nullptr);
   Result<RenderTexture> ReadViewport();
 
   SDL_Window* _window = nullptr;
@@ -94,6 +103,9 @@ class SdlRenderer {
   int _viewportWidth = 0;
   int _viewportHeight = 0;
   int _renderHandler = 0;
+  std::unique_ptr<RedrawGate> _gate;
+  long long _framesDrawn = 0;
+  long long _framesSkipped = 0;
   int _lastFrameElements = 0;
   int _lastFrameMissingGlyphs = 0;
   bool _ttfStarted = false;

@@ -27,6 +27,17 @@ SDL_Surface* UiButton() { return DecorArt::UiPiece("button"); }
 SDL_Surface* UiButtonGreen() { return DecorArt::UiPiece("button_green"); }
 SDL_Surface* UiButtonRed() { return DecorArt::UiPiece("button_red"); }
 SDL_Surface* UiPanel() { return DecorArt::UiPiece("panel"); }
+SDL_Surface* UiButtonDark() { return DecorArt::UiPiece("button_dark"); }
+SDL_Surface* UiPlate() { return DecorArt::UiPiece("plate"); }
+SDL_Surface* UiGlow() { return DecorArt::UiPiece("glow"); }
+SDL_Surface* UiBackdrop() { return DecorArt::UiPiece("backdrop"); }
+SDL_Surface* IconSoundOn() { return DecorArt::Icon("sound_on"); }
+SDL_Surface* IconSoundOff() { return DecorArt::Icon("sound_off"); }
+SDL_Surface* IconChat() { return DecorArt::Icon("chat"); }
+SDL_Surface* IconStore() { return DecorArt::Icon("store"); }
+SDL_Surface* IconSettings() { return DecorArt::Icon("settings"); }
+SDL_Surface* IconFriends() { return DecorArt::Icon("friends"); }
+SDL_Surface* IconLeaderboard() { return DecorArt::Icon("leaderboard"); }
 SDL_Surface* UiRound() { return DecorArt::UiPiece("round"); }
 SDL_Surface* UiChip() { return DecorArt::UiPiece("chip"); }
 SDL_Surface* UiStar() { return DecorArt::UiPiece("star"); }
@@ -43,10 +54,22 @@ constexpr Fixed kFixed[] = {
     {"Wheels/daily", DecorArt::kWheelSize, DecorArt::kWheelSize, &DailyWheel, 0},
     {"Wheels/carkifelek", DecorArt::kWheelSize, DecorArt::kWheelSize, &PrizeWheel, 0},
     {"Wheels/pin", 100, 140, &DecorArt::WheelPin, 0},
-    {"UI/button", 96, 96, &UiButton, 32},
-    {"UI/button_green", 96, 96, &UiButtonGreen, 32},
-    {"UI/button_red", 96, 96, &UiButtonRed, 32},
-    {"UI/panel", 96, 96, &UiPanel, 36},
+    {"Effects/confettipiece", 16, 16, &DecorArt::ConfettiPiece, 0},
+    {"UI/button", 128, 128, &UiButton, 44},
+    {"UI/button_dark", 128, 128, &UiButtonDark, 44},
+    {"UI/button_green", 128, 128, &UiButtonGreen, 44},
+    {"UI/button_red", 128, 128, &UiButtonRed, 44},
+    {"UI/panel", 128, 128, &UiPanel, 48},
+    {"UI/plate", 128, 128, &UiPlate, 48},
+    {"UI/glow", 128, 128, &UiGlow, 48},
+    {"UI/backdrop", 270, 480, &UiBackdrop, 0},
+    {"Icons/sound_on", 128, 128, &IconSoundOn, 0},
+    {"Icons/sound_off", 128, 128, &IconSoundOff, 0},
+    {"Icons/chat", 128, 128, &IconChat, 0},
+    {"Icons/store", 128, 128, &IconStore, 0},
+    {"Icons/settings", 128, 128, &IconSettings, 0},
+    {"Icons/friends", 128, 128, &IconFriends, 0},
+    {"Icons/leaderboard", 128, 128, &IconLeaderboard, 0},
     {"UI/round", 128, 128, &UiRound, 0},
     {"UI/chip", 128, 128, &UiChip, 0},
     {"UI/star", 128, 128, &UiStar, 0},

@@ -10,8 +10,11 @@
 //   Figures/instrument1, Figures/instrument2 (a trumpet and a drum)
 //   Wheels/daily, Wheels/carkifelek   twelve 30° slices, slice k's middle under a pin at the top
 //                                     when the wheel is turned to 345 + 30 k degrees; Wheels/pin
-//   UI/button, UI/button_green, UI/button_red, UI/panel, UI/round, UI/chip, UI/star  (the UI/
-//                       pictures with corners are drawn nine-sliced: see NineSliceBorder)
+//   UI/button, UI/button_dark, UI/button_green, UI/button_red, UI/panel, UI/plate, UI/glow,
+//   UI/backdrop, UI/round, UI/chip, UI/star  (the UI/ pictures with corners are drawn
+//                       nine-sliced: see NineSliceBorder)
+//   Icons/sound_on, Icons/sound_off, Icons/chat, Icons/store, Icons/settings, Icons/friends,
+//   Icons/leaderboard; Effects/confettipiece
 #include <string>
 #include <string_view>
 #include <vector>

@@ -36,8 +36,15 @@ void Figure(Painter& p, Color ground, Color skin, Color hair, Color shirt, int h
   }
   if (!face) return;
   Color eye = Color::FromBytes(40, 32, 28);
+  // Rosy cheeks and raised brows: a friendly face.
+  p.Fill(Painter::Ellipse({head.x - 30, head.y + 20}, {10, 7}), Color::FromBytes(240, 110, 110, 90));
+  p.Fill(Painter::Ellipse({head.x + 30, head.y + 20}, {10, 7}), Color::FromBytes(240, 110, 110, 90));
+  p.Fill(Painter::Capsule({head.x - 26, head.y - 14}, {head.x - 11, head.y - 17}, 2.6f), Color::Lerp(hair, eye, 0.4f));
+  p.Fill(Painter::Capsule({head.x + 11, head.y - 17}, {head.x + 26, head.y - 14}, 2.6f), Color::Lerp(hair, eye, 0.4f));
   p.Fill(Painter::Circle({head.x - 18, head.y + 2}, 5.5f), eye);
   p.Fill(Painter::Circle({head.x + 18, head.y + 2}, 5.5f), eye);
+  p.Fill(Painter::Circle({head.x - 16, head.y}, 1.8f), Color::white());
+  p.Fill(Painter::Circle({head.x + 20, head.y}, 1.8f), Color::white());
   p.Fill(Painter::Intersect(Painter::Outline(Painter::Circle({head.x, head.y + 12}, 22), 4), Painter::RoundedBox({head.x - 30, head.y + 22, 60, 20}, 1)),
          Color::FromBytes(150, 60, 50));
   if (glasses) {
@@ -63,8 +70,9 @@ SDL_Surface* AvatarArt::Stock(int index) {
 }
 
 SDL_Surface* AvatarArt::Default() {
+  // A smiling guest in a gold shirt on the felt's teal: friendly, and unlike every stock picture.
   Painter p(kSize, kSize);
-  Color light = Color::FromBytes(200, 204, 210);
-  Figure(p, Color::FromBytes(130, 136, 146), light, light, light, 0, false, false);
+  Figure(p, Color::FromBytes(44, 132, 120), Color::FromBytes(236, 196, 160), Color::FromBytes(70, 46, 30), Color::FromBytes(230, 170, 50), 3,
+         false);
   return p.ToSurface();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Stock profile pictures, 256×256: a figure on a coloured ground; the index picks the ground's
-// hue, the skin, the hair and the shirt, so the fifty pictures all differ. The default picture is
-// a grey figure.
+// Stock profile pictures, 256×256: a smiling figure on a coloured ground; the index picks the
+// ground's hue, the skin, the hair and the shirt, so the fifty pictures all differ. The default
+// picture is a smiling guest in a gold shirt on teal.
 struct SDL_Surface;
 
 class AvatarArt {

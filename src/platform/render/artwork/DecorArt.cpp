@@ -1,5 +1,6 @@
 #include "platform/render/artwork/DecorArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -37,13 +38,149 @@ Painter::Sdf Star(Vector2 c, float outer, float inner) {
   return Painter::Polygon(points);
 }
 
+// A shadow under `box`: dark at the box's edge, fading out over `blur` pixels.
+void SoftShadow(Painter& p, Rect box, float radius, float blur, float offsetY, float alpha) {
+  Rect moved{box.x, box.y + offsetY, box.width, box.height};
+  Painter::Sdf shape = Painter::RoundedBox(moved, radius);
+  p.Fill([shape, blur](float x, float y) { return shape(x, y) - blur; }, [shape, blur, alpha](float x, float y) {
+    float t = std::clamp(shape(x, y) / blur, 0.0f, 1.0f);
+    return Color::black().WithAlpha(alpha * (1 - t) * (1 - t));
+  });
+}
+
+// A button face, 128×128 (nine-sliced, border 44): a rounded box with a soft shadow, a top
+// highlight and a darker lip along its lower edge.
 SDL_Surface* Button(Color top, Color bottom) {
-  Painter p(96, 96);
-  p.Fill(Painter::RoundedBox({2, 6, 92, 88}, 28), Color::Lerp(bottom, Color::black(), 0.35f));
-  p.Fill(Painter::RoundedBox({2, 2, 92, 86}, 28), [&](float, float y) { return Color::Lerp(top, bottom, y / 88); });
-  p.Fill(Painter::RoundedBox({10, 6, 76, 30}, 14), Color::white().WithAlpha(0.18f));
+  Painter p(128, 128);
+  Rect face{4, 3, 120, 115};
+  SoftShadow(p, face, 30, 8, 4, 0.45f);
+  Color lip = Color::Lerp(bottom, Color::black(), 0.35f);
+  p.Fill(Painter::RoundedBox(face, 30), lip);
+  Rect body{face.x, face.y, face.width, face.height - 7};
+  p.Fill(Painter::RoundedBox(body, 30), [&](float, float y) { return Color::Lerp(top, bottom, std::clamp((y - body.y) / body.height, 0.0f, 1.0f)); });
+  p.Fill(Painter::Intersect(Painter::RoundedBox({body.x + 6, body.y + 4, body.width - 12, 40}, 24), Painter::RoundedBox(body, 30)),
+         Color::white().WithAlpha(0.16f));
+  p.Fill(Painter::Outline(Painter::RoundedBox(body, 30), 2), Color::Lerp(top, Color::white(), 0.35f).WithAlpha(0.5f));
   return p.ToSurface();
 }
+
+// A panel, 128×128 (nine-sliced, border 48): a rounded box with a soft shadow, a gradient from
+// top to bottom and a faint gold edge.
+SDL_Surface* PanelPiece(Color top, Color bottom, float edge) {
+  Painter p(128, 128);
+  Rect box{8, 6, 112, 108};
+  SoftShadow(p, box, 34, 10, 5, 0.5f);
+  p.Fill(Painter::RoundedBox(box, 34), [&](float, float y) { return Color::Lerp(top, bottom, std::clamp((y - box.y) / box.height, 0.0f, 1.0f)); });
+  p.Fill(Painter::Outline(Painter::RoundedBox({box.x + 1, box.y + 1, box.width - 2, box.height - 2}, 33), 2), Palette::Gold.WithAlpha(edge));
+  p.Fill(Painter::Intersect(Painter::RoundedBox({box.x + 20, box.y + 1.5f, box.width - 40, 2}, 1), Painter::RoundedBox(box, 34)),
+         Color::white().WithAlpha(0.25f));
+  return p.ToSurface();
+}
+
+// A glowing rounded ring, 128×128 (nine-sliced, border 48), white so that a tint colours it.
+SDL_Surface* GlowRing() {
+  Painter p(128, 128);
+  Painter::Sdf ring = Painter::RoundedBox({14, 14, 100, 100}, 28);
+  p.Fill([ring](float x, float y) { return std::fabs(ring(x, y)) - 14; }, [ring](float x, float y) {
+    float d = std::fabs(ring(x, y));
+    float t = std::clamp(d / 14, 0.0f, 1.0f);
+    return Color::white().WithAlpha(d < 3 ? 1.0f : 0.7f * (1 - t) * (1 - t));
+  });
+  return p.ToSurface();
+}
+
+// The screens' backdrop, drawn stretched over the whole screen: the felt's green lit in the
+// middle and darker towards the edges, with a faint diamond lattice.
+SDL_Surface* Backdrop() {
+  const float w = 270, h = 480;
+  Painter p(270, 480);
+  Color centre = Color::Lerp(Palette::Surface, Color::white(), 0.08f), edge = Palette::Ink;
+  p.Fill(Painter::RoundedBox(p.Whole(), 0), [&](float x, float y) {
+    float dx = (x - w / 2) / (w * 0.8f), dy = (y - h * 0.45f) / (h * 0.7f);
+    float t = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+    return Color::Lerp(centre, edge, t * t);
+  });
+  Painter::Sdf lattice = [](float x, float y) {
+    float a = std::fmod(std::fabs(x + y), 36.0f), b = std::fmod(std::fabs(x - y + 1000), 36.0f);
+    return std::min(std::fabs(a - 18), std::fabs(b - 18)) * 0.7071f - 0.5f;
+  };
+  p.Fill(lattice, Color::white().WithAlpha(0.025f));
+  p.Grain(0.03f, 11);
+  return p.ToSurface();
+}
+
+// --- icons: 128×128, cream so that a tint can colour them --------------------------------------
+
+Painter::Sdf Speaker() {
+  return Painter::Union(Painter::RoundedBox({18, 48, 24, 32}, 4), Painter::Polygon({{36, 50}, {66, 24}, {66, 104}, {36, 78}}));
+}
+
+// The arc of a circle's outline right of its centre, within `half` degrees of the horizontal.
+Painter::Sdf ArcRight(Vector2 c, float r, float width, float half) {
+  float k = std::tan(half * kPi / 180);
+  return Painter::Intersect(Painter::Outline(Painter::Circle(c, r), width),
+                            Painter::Polygon({{c.x, c.y}, {c.x + 200, c.y - 200 * k}, {c.x + 200, c.y + 200 * k}}));
+}
+
+Painter::Sdf IconShape(const std::string& kind) {
+  if (kind == "sound_on")
+    return Painter::Union(Speaker(), Painter::Union(ArcRight({66, 64}, 20, 8, 50), ArcRight({66, 64}, 40, 8, 50)));
+  if (kind == "sound_off")
+    return Painter::Union(Speaker(), Painter::Union(Painter::Capsule({80, 46}, {112, 82}, 5), Painter::Capsule({80, 82}, {112, 46}, 5)));
+  if (kind == "chat") {
+    Painter::Sdf bubble = Painter::Union(Painter::RoundedBox({12, 18, 104, 76}, 26), Painter::Polygon({{30, 84}, {58, 84}, {24, 114}}));
+    for (int i = 0; i < 3; ++i) bubble = Painter::Subtract(bubble, Painter::Circle({40 + i * 24.0f, 56}, 8));
+    return bubble;
+  }
+  if (kind == "store") {
+    Painter::Sdf bag = Painter::Polygon({{22, 46}, {106, 46}, {98, 112}, {30, 112}});
+    Painter::Sdf handle = Painter::Intersect(Painter::Outline(Painter::Circle({64, 46}, 24), 8), Painter::RoundedBox({30, 10, 68, 36}, 1));
+    return Painter::Union(Painter::Subtract(bag, Painter::Circle({64, 80}, 9)), handle);
+  }
+  if (kind == "settings") {
+    Painter::Sdf gear = Painter::Circle({64, 64}, 36);
+    for (int i = 0; i < 8; ++i) {
+      float a = i * kPi / 4;
+      gear = Painter::Union(gear, Painter::Capsule({64 + std::cos(a) * 30, 64 + std::sin(a) * 30}, {64 + std::cos(a) * 48, 64 + std::sin(a) * 48}, 10));
+    }
+    return Painter::Subtract(gear, Painter::Circle({64, 64}, 16));
+  }
+  if (kind == "friends") {
+    auto person = [](float x, float y, float s) {
+      return Painter::Union(Painter::Circle({x, y - 22 * s}, 17 * s),
+                            Painter::Intersect(Painter::Ellipse({x, y + 34 * s}, {32 * s, 36 * s}), Painter::RoundedBox({x - 40 * s, y, 80 * s, 34 * s}, 1)));
+    };
+    Painter::Sdf back = person(84, 56, 0.85f), front = person(50, 66, 1);
+    return Painter::Union(Painter::Subtract(back, Painter::Union(Painter::Circle({50, 44}, 22), Painter::Ellipse({50, 100}, {38, 40}))), front);
+  }
+  if (kind == "leaderboard") {
+    Painter::Sdf bars = Painter::Union(Painter::RoundedBox({16, 70, 30, 44}, 4),
+                                       Painter::Union(Painter::RoundedBox({49, 50, 30, 64}, 4), Painter::RoundedBox({82, 82, 30, 32}, 4)));
+    return Painter::Union(bars, Star({64, 26}, 20, 9));
+  }
+  return [](float, float) { return 1e9f; };
+}
+
+}  // namespace
+
+SDL_Surface* DecorArt::Icon(const char* kind) {
+  Painter::Sdf shape = IconShape(kind);
+  Painter p(128, 128);
+  // A soft dark rim lets the cream glyph read on light and dark buttons alike.
+  p.Fill([shape](float x, float y) { return shape(x, y) - 4; }, Color::black().WithAlpha(0.25f));
+  p.Fill(shape, Palette::Cream);
+  return p.ToSurface();
+}
+
+const char* const DecorArt::kIcons[] = {"sound_on", "sound_off", "chat", "store", "settings", "friends", "leaderboard"};
+
+SDL_Surface* DecorArt::ConfettiPiece() {
+  Painter p(16, 16);
+  p.Fill(Painter::RoundedBox({1, 3, 14, 10}, 2), Color::white());
+  return p.ToSurface();
+}
+
+namespace {
 
 }  // namespace
 
@@ -168,12 +305,11 @@ SDL_Surface* DecorArt::UiPiece(const char* kind) {
   if (k == "button") return Button(Palette::Gold, Palette::GoldDark);
   if (k == "button_green") return Button(Color::FromBytes(86, 196, 110), Color::FromBytes(30, 130, 64));
   if (k == "button_red") return Button(Color::FromBytes(236, 90, 80), Color::FromBytes(170, 30, 36));
-  if (k == "panel") {
-    Painter p(96, 96);
-    p.Fill(Painter::RoundedBox({0, 0, 96, 96}, 32), Palette::Gold);
-    p.Fill(Painter::RoundedBox({4, 4, 88, 88}, 28), [](float, float y) { return Color::Lerp(Palette::NavyLight, Palette::Navy, y / 96); });
-    return p.ToSurface();
-  }
+  if (k == "button_dark") return Button(Palette::Slate, Palette::SlateDark);
+  if (k == "panel") return PanelPiece(Palette::Surface, Palette::SurfaceDark, 0.45f);
+  if (k == "plate") return PanelPiece(Color::FromBytes(22, 56, 41), Color::FromBytes(10, 32, 23), 0.3f);
+  if (k == "glow") return GlowRing();
+  if (k == "backdrop") return Backdrop();
   if (k == "round") {
     Painter p(128, 128);
     p.Fill(Painter::Circle({64, 64}, 63), Color::white());

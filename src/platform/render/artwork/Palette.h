@@ -15,4 +15,11 @@ inline constexpr Color CardBlack = Color::FromBytes(26, 26, 26);
 inline constexpr Color Green = Color::FromBytes(46, 160, 84);
 inline constexpr Color Red = Color::FromBytes(206, 52, 52);
 inline constexpr Color Shadow = Color::FromBytes(0, 0, 0, 110);
+// The screens' surfaces, darkest first: the backdrop, panels and plates, the secondary button.
+inline constexpr Color Ink = Color::FromBytes(8, 30, 20);
+inline constexpr Color Surface = Color::FromBytes(30, 78, 56);
+inline constexpr Color SurfaceDark = Color::FromBytes(16, 46, 33);
+inline constexpr Color Slate = Color::FromBytes(70, 104, 92);
+inline constexpr Color SlateDark = Color::FromBytes(38, 62, 54);
+inline constexpr Color TextMuted = Color::FromBytes(196, 220, 208);
 }  // namespace Palette

@@ -40,17 +40,30 @@ SDL_Surface* TableArt::RoomIcon(int room) {
   const float s = kIconSize;
   Painter p(kIconSize, kIconSize);
   Vector2 c{s / 2, s / 2};
-  Color base = Color::Lerp(RoomColour(room), Color::white(), 0.1f);
-  p.Fill(Painter::Circle({c.x, c.y + 6}, 118), Palette::Shadow);
-  p.Fill(Painter::Circle(c, 118), base);
-  // The chip's edge stripes: six light notches round the rim.
-  for (int i = 0; i < 6; ++i) {
-    float a = i * 3.14159265f / 3;
-    Vector2 at{c.x + std::cos(a) * 100, c.y + std::sin(a) * 100};
-    p.Fill(Painter::Intersect(Painter::Circle(at, 20), Painter::Circle(c, 118)), Palette::Cream);
+  Color base = Color::Lerp(RoomColour(room), Color::white(), 0.12f);
+  Color dark = Color::Lerp(base, Color::black(), 0.35f);
+  // A casino chip: a soft shadow, the rim with eight cream inserts, a dashed inner ring and the
+  // room's number on a cream face.
+  for (int i = 6; i >= 1; --i) p.Fill(Painter::Circle({c.x, c.y + 6}, 118 + i), Color::black().WithAlpha(0.05f));
+  p.Fill(Painter::Circle(c, 118), dark);
+  p.Fill(Painter::Circle({c.x, c.y - 3}, 115), [&](float, float y) { return Color::Lerp(Color::Lerp(base, Color::white(), 0.15f), base, y / s); });
+  for (int i = 0; i < 8; ++i) {
+    float a = i * 3.14159265f / 4 + 0.39f;
+    Vector2 u{std::cos(a), std::sin(a)};
+    Vector2 at{c.x + u.x * 98, c.y - 3 + u.y * 98};
+    Vector2 v{-u.y, u.x};
+    p.Fill(Painter::Polygon({{at.x - v.x * 18 - u.x * 17, at.y - v.y * 18 - u.y * 17}, {at.x + v.x * 18 - u.x * 17, at.y + v.y * 18 - u.y * 17},
+                             {at.x + v.x * 18 + u.x * 17, at.y + v.y * 18 + u.y * 17}, {at.x - v.x * 18 + u.x * 17, at.y - v.y * 18 + u.y * 17}}),
+           Palette::Cream);
   }
-  p.Fill(Painter::Circle(c, 78), Palette::Cream);
-  p.Fill(Painter::Outline(Painter::Circle(c, 70), 4), base);
-  p.Text(std::to_string(room + 1), 72, true, Color::Lerp(base, Color::black(), 0.3f), c);
+  Vector2 face{c.x, c.y - 3};
+  p.Fill(Painter::Circle(face, 76), dark);
+  p.Fill(Painter::Circle(face, 72), Palette::Cream);
+  for (int i = 0; i < 24; ++i) {
+    float a = i * 3.14159265f / 12;
+    p.Fill(Painter::Capsule({face.x + std::cos(a) * 62, face.y + std::sin(a) * 62}, {face.x + std::cos(a + 0.13f) * 62, face.y + std::sin(a + 0.13f) * 62}, 3),
+           base);
+  }
+  p.Text(std::to_string(room + 1), 76, true, dark, face);
   return p.ToSurface();
 }
