@@ -15,6 +15,7 @@
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Image.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Slider.h"
 #include "platform/scene/Text.h"
 #include "screens/SoundButton.h"
@@ -85,7 +86,7 @@ void SceneAssembly::BuildMenu() {
   // The target-score chooser that starts the search.
   GameObject* selection = Fill("GameSelection", _menu);
   Panel("Shade", selection, 0, 0, 1080, 1920, kShade);
-  Panel("Box", selection, 0, 0, 800, 640, kPanelDark);
+  Panel("Box", selection, 0, 0, 800, 640, kPopupBox);
   Label("Title", selection, 0, 200, 700, 90, "BİTİŞ PUANI", 60)->bold = true;
   gameSelection->area = selection;
   gameSelection->twentyOne = MakeButton("TwentyOne", selection, -170, 20, 280, 180, "21", kButton, 80);
@@ -96,12 +97,14 @@ void SceneAssembly::BuildMenu() {
   // The player's own table: a stake and a target score.
   GameObject* dialog = Fill("CreateTable", _menu);
   Panel("Shade", dialog, 0, 0, 1080, 1920, kShade);
-  Panel("Box", dialog, 0, 0, 900, 900, kPanelDark);
+  Panel("Box", dialog, 0, 0, 900, 900, kPopupBox);
   Label("Title", dialog, 0, 340, 800, 90, "MASA AÇ", 60)->bold = true;
   createTable->area = dialog;
   createTable->betText = Label("BetText", dialog, 0, 200, 600, 80, "", 56, kGold);
   Image* track = Panel("BetSlider", dialog, 0, 90, 700, 60, kButtonDark);
   createTable->betSlider = track->gameObject()->AddComponent<Slider>();
+  // The handle stands at the stake; a drag anywhere on the track moves it.
+  createTable->betSlider->handleRect = Panel("Handle", track->gameObject(), 0, 0, 56, 96, kButton)->gameObject()->rectTransform();
   createTable->keyboardIcon = MakeButton("Keyboard", dialog, 400, 200, 90, 90, "#", kButtonDark);
   createTable->leftButton = MakeButton("Left", dialog, -250, -40, 110, 110, "<", kButtonDark, 64);
   createTable->pointText = Label("PointText", dialog, 0, -40, 300, 100, "51", 64);

@@ -30,7 +30,7 @@ T* PopupView(GameObject* root, float boxHeight = 760) {
   root->AddComponent<RectTransform>()->StretchToParent();
   T* view = root->AddComponent<T>();
   Panel("Shade", root, 0, 0, 1080, 1920, kShade);
-  Panel("Box", root, 0, 0, 900, boxHeight, kPanelDark);
+  Panel("Box", root, 0, 0, 900, boxHeight, kPopupBox);
   view->title = Label("Title", root, 0, boxHeight / 2 - 90, 800, 100, "", 56, kGold);
   view->title->bold = true;
   view->info = Label("Info", root, 0, 40, 800, 300, "", 44);

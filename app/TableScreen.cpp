@@ -222,7 +222,7 @@ void SceneAssembly::BuildGameEnd() {
 
   GameObject* offer = Fill("LastChance", _gameEndRoot);
   Panel("Shade", offer, 0, 0, 1080, 1920, kShade);
-  Panel("Box", offer, 0, 0, 860, 700, kPanelDark);
+  Panel("Box", offer, 0, 0, 860, 700, kPopupBox);
   lastChance->area = offer;
   lastChance->text = Label("Text", offer, 0, 150, 780, 240, "", 48);
   lastChance->watch = MakeButton("Watch", offer, 0, -120, 480, 180, "", kButton, 48);

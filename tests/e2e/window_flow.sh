@@ -128,6 +128,22 @@ for shot, dump in zip(shots, dumps):
             if e["missingGlyphs"]: problems.append(f"{shot}: {e['path']} '{e['text']}' lacks {e['missingGlyphs']} glyphs")
             if turkish & set(e["text"]): turkish_texts += 1
         if e["missingSprite"]: problems.append(f"{shot}: {e['path']} shows a picture with no artwork: {e['sprite']}")
+    if shot == "popup":
+        # The popup's box is opaque: where nothing of the popup itself is drawn over it, the box
+        # shows one colour, and nothing of the menu behind reads through.
+        boxes = [i for i, e in enumerate(report["elements"]) if e["path"].startswith("Popups/") and e["path"].endswith("/Box")]
+        if not boxes: problems.append("popup: no popup box was drawn")
+        for i in boxes:
+            bx, by, bw, bh = report["elements"][i]["bounds"]
+            later = [e["bounds"] for e in report["elements"][i + 1:]]
+            seen = {}
+            for py in range(int(by) + 2, int(by + bh) - 2, 2):
+                for px in range(int(bx) + 2, int(bx + bw) - 2, 2):
+                    if any(l[0] - 2 <= px <= l[0] + l[2] + 2 and l[1] - 2 <= py <= l[1] + l[3] + 2 for l in later): continue
+                    c = im.getpixel((px, py))
+                    seen[c] = seen.get(c, 0) + 1
+            if len(seen) > 1:
+                problems.append(f"popup: {report['elements'][i]['path']} lets the screen behind show through ({len(seen)} colours in its bare parts)")
     if shot == "table":
         cards = [e for e in report["elements"] if e["path"].startswith("Table/MyHand/") and e["kind"] == "sprite"]
         if not cards: problems.append("table: no card of the hand was drawn")
