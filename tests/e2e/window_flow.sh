@@ -4,7 +4,8 @@
 # takes a screenshot of each with a report of what was drawn where. The checks: every screenshot
 # is a real 9:16 picture; the named elements are drawn where their rectangles say and are in front
 # at their centres (a hit test of the rendered frame); every text on screen rendered with no
-# missing glyph, Turkish letters included.
+# missing glyph, Turkish letters included; the popup's box is opaque; a rebound popup button's
+# tap is logged; the create-table dialog's stake slider shows its handle.
 # Usage: window_flow.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
 . "$(dirname "$0")/lib/common.sh"
 KEEP=${2:-}
@@ -26,6 +27,14 @@ key back
 wait 0.5
 screenshot $D/popup.png
 dump
+tap Popups/Layer/Popup/OkCancelArea/Cancel
+wait 0.5
+expect Popups/Layer/Popup hidden
+tap Menu/CreateTableButton
+wait 0.5
+expect Menu/CreateTable/BetSlider/Handle visible
+tap Menu/CreateTable/Close
+wait 0.5
 autoplay on
 waitfor 120 Matchmaking visible
 screenshot $D/search.png
@@ -50,6 +59,10 @@ ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 
   --script "$D/script.txt" --autoplay --matches 1 >"$D/client.out" 2>"$D/client.err"
 rc=$?
 [ $rc = 0 ] || fail "the windowed client exited $rc: $(tail -n 3 "$D/client.err")"
+# A popup's buttons are rebound for every popup: their taps still log and sound.
+for line in "Cancel Clicked" "CreateTableButton Clicked" "Close Clicked"; do
+  grep -rqF "$line" "$D/client/Logs" || fail "no '$line' line in the client's log after its tap"
+done
 grep -q "needs a window" "$D/client.err" && fail "the client ran without a window: $(grep -m1 "needs a window" "$D/client.err")"
 
 if [ -n "$KEEP" ]; then
