@@ -131,6 +131,8 @@ void SceneAssembly::BuildMenu() {
   createTable->betText = Label("BetText", dialog, 0, 200, 600, 80, "", 56, kGold);
   Image* track = Panel("BetSlider", dialog, 0, 90, 700, 60, Color::white(), "UI/button_dark");
   createTable->betSlider = track->gameObject()->AddComponent<Slider>();
+  // The handle stands at the stake; a drag anywhere on the track moves it.
+  createTable->betSlider->handleRect = Panel("Handle", track->gameObject(), 0, 0, 56, 96, kButton)->gameObject()->rectTransform();
   createTable->keyboardIcon = MakeButton("Keyboard", dialog, 400, 200, 90, 90, "#", kButtonDark);
   createTable->leftButton = MakeButton("Left", dialog, -250, -40, 110, 110, "<", kButtonDark, 64);
   createTable->pointText = Label("PointText", dialog, 0, -40, 300, 100, "51", 64);

@@ -32,7 +32,7 @@ T* PopupView(GameObject* root, float boxHeight = 760) {
   Panel("Shade", root, 0, 0, 1080, 1920, kShade);
   // Opaque: whatever lies under a popup (the intro's title under the lost-connection popup, the
   // menu's texts) must not show through its box.
-  Panel("Box", root, 0, 0, 900, boxHeight, kPanelDark.WithAlpha(1.0f));
+  Panel("Box", root, 0, 0, 900, boxHeight, kPopupBox);
   view->title = Label("Title", root, 0, boxHeight / 2 - 90, 800, 100, "", 56, kGold);
   view->title->bold = true;
   view->info = Label("Info", root, 0, 40, 800, 300, "", 44);

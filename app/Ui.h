@@ -15,6 +15,8 @@ namespace Ui {
 
 inline constexpr Color kPanel = Color::FromBytes(24, 60, 44);
 inline constexpr Color kPanelDark = Color::FromBytes(14, 36, 26, 235);
+// The box of a popup or a dialog: opaque, so nothing of the screen behind reads through it.
+inline constexpr Color kPopupBox = Color::FromBytes(14, 36, 26);
 inline constexpr Color kButton = Color::FromBytes(230, 160, 40);
 inline constexpr Color kButtonDark = Color::FromBytes(70, 90, 80);
 inline constexpr Color kText = Color::white();

@@ -16,7 +16,8 @@ void ButtonLogger::Listen() {
   Button* button = gameObject()->GetComponent<Button>();
   if (!button) return;
   _listening = true;
-  button->onClick.AddListener([this] {
+  // Persistent: code that rebinds the button (popups, seats) keeps its tap line and sound.
+  button->onClick.AddPersistentListener([this] {
     EventBus::Instance().Post(Events::ButtonSoundEvent{});
     PistiLogger::Log(gameObject()->name() + " Clicked");
   });

@@ -40,7 +40,7 @@ int Carousel::StopAt(float value) const {
 void Carousel::Update() {
   MeasureStops();
   if (pos.empty()) return;
-  if (pointer && pointer->IsHeld()) {
+  if (IsDragged()) {
     _isSelected = 0;
     if (scrollbar) _scrollPos = scrollbar->value();
   } else if (int stop = StopAt(_scrollPos); stop >= 0) {
@@ -60,6 +60,12 @@ void Carousel::Update() {
     Transform& child = gameObject()->GetChild(i)->transform();
     child.SetLocalScale(Vector3::Lerp(child.localScale(), i == stop ? kSelectedScale : kOtherScale, kEase));
   }
+}
+
+bool Carousel::IsDragged() const {
+  if (!pointer || !pointer->IsHeld()) return false;
+  // A press on a dialog or popup in front of the strip leaves it be.
+  return pointer->PressBeganOver(*gameObject()) || (scrollbar && pointer->PressBeganOver(*scrollbar->gameObject()));
 }
 
 void Carousel::SetFirstView(int index) {

@@ -33,6 +33,8 @@ class Carousel : public Behaviour {
   void Update() override;
 
  private:
+  // The pointer is held after a press on the strip or its bar.
+  bool IsDragged() const;
   // The stop whose half-distance window holds `value`; -1 when none does.
   int StopAt(float value) const;
   float Stop(int index);

@@ -70,7 +70,8 @@ void CarouselView::Update() {
   }
 
   bool held = pointer && pointer->IsHeld();
-  if (pointer && pointer->WasPressedThisFrame()) {
+  // A press that a dialog or popup in front took is not a swipe.
+  if (pointer && pointer->WasPressedThisFrame() && pointer->PressBeganOver(*gameObject())) {
     canSwipe = true;
     mousePositionStartX = pointer->Position().x;
   }

@@ -3,6 +3,8 @@
 // reference-canvas units. The input layer implements it; a null link is a pointer never pressed.
 #include "platform/scene/Vector2.h"
 
+class GameObject;
+
 class IPointerInput {
  public:
   virtual ~IPointerInput() = default;
@@ -10,4 +12,10 @@ class IPointerInput {
   // Went down during this frame (IsHeld is then true as well).
   virtual bool WasPressedThisFrame() const = 0;
   virtual Vector2 Position() const = 0;
+  // Whether the press went to `area`: false when a dialog, a popup or the on-screen keyboard in
+  // front of it took the press. A pointer that knows no screen (a test's) says true.
+  virtual bool PressBeganOver(const GameObject& area) const {
+    (void)area;
+    return true;
+  }
 };

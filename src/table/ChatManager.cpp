@@ -9,6 +9,7 @@
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Text.h"
+#include "platform/services/IKeyboard.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/tween/Tween.h"
 #include "social/IMessageManager.h"
@@ -43,9 +44,15 @@ void ChatManager::OpenKeyboard() {
 }
 
 void ChatManager::Update() {
-  if (!_keyboard || _isFinished || !_keyboard->Done()) return;
-  _isFinished = true;
-  SendChatMessage(_keyboard->Text());
+  if (!_keyboard || _isFinished) return;
+  if (_keyboard->Done()) {
+    _isFinished = true;
+    SendChatMessage(_keyboard->Text());
+  } else if (_keyboard->GetStatus() != IKeyboard::Status::Visible) {
+    // Cancelled or closed: a later entry on the shared keyboard (a stake on the number pad) is
+    // not a chat line.
+    _isFinished = true;
+  }
 }
 
 void ChatManager::SendChatMessage(const std::string& text) {

@@ -81,4 +81,22 @@ TEST_F(ButtonLoggerTest, ACopyLogsItsOwnTapsOnce) {
   EXPECT_EQ(Count(log, "[ Zarvento : Row Clicked ]"), 0u);
 }
 
+TEST_F(ButtonLoggerTest, ATapLogsAndSoundsOnceHoweverOftenCodeRebindsTheButton) {
+  GameObject* canvas = Scene::CreateCanvas("Popups");
+  GameObject* ok = GameObject::Create("Ok", canvas);
+  ok->AddComponent<RectTransform>();
+  auto* button = ok->AddComponent<Button>();
+  ok->AddComponent<ButtonLogger>();
+  MainLoop::Instance().RunFrame();  // Start must not listen a second time
+  int actions = 0;
+  for (int rebind = 0; rebind < 3; ++rebind) {  // a popup, a seat: every use rebinds
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([&actions] { ++actions; });
+  }
+  ASSERT_TRUE(Scene::Tap("Popups/Ok"));
+  EXPECT_EQ(actions, 1);
+  EXPECT_EQ(sounds, 1);
+  EXPECT_EQ(Count(Log(), "[ Zarvento : Ok Clicked ]"), 1u);
+}
+
 }  // namespace

@@ -4,7 +4,8 @@
 # takes a screenshot of each with a report of what was drawn where. The checks: every screenshot
 # is a real 9:16 picture; the named elements are drawn where their rectangles say and are in front
 # at their centres (a hit test of the rendered frame); every text on screen rendered with no
-# missing glyph, Turkish letters included.
+# missing glyph, Turkish letters included; the popup's box is opaque; a rebound popup button's
+# tap is logged; the create-table dialog's stake slider shows its handle.
 # Every text is at least 24 pixels tall in the 1080×1920 reference.
 # Usage: window_flow.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
@@ -41,6 +42,14 @@ key back
 wait 0.5
 screenshot $D/popup.png
 dump
+tap Popups/Layer/Popup/OkCancelArea/Cancel
+wait 0.5
+expect Popups/Layer/Popup hidden
+tap Menu/CreateTableButton
+wait 0.5
+expect Menu/CreateTable/BetSlider/Handle visible
+tap Menu/CreateTable/Close
+wait 0.5
 autoplay on
 waitfor 120 Matchmaking visible
 screenshot $D/search.png
@@ -69,6 +78,10 @@ ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 
   --script "$D/script.txt" --autoplay --matches 1 >"$D/client.out" 2>"$D/client.err"
 rc=$?
 [ $rc = 0 ] || fail "the windowed client exited $rc: $(tail -n 3 "$D/client.err")"
+# A popup's buttons are rebound for every popup: their taps still log and sound.
+for line in "Cancel Clicked" "CreateTableButton Clicked" "Close Clicked"; do
+  grep -rqF "$line" "$D/client/Logs" || fail "no '$line' line in the client's log after its tap"
+done
 grep -q "needs a window" "$D/client.err" && fail "the client ran without a window: $(grep -m1 "needs a window" "$D/client.err")"
 
 if [ -n "$KEEP" ]; then
@@ -155,6 +168,22 @@ for shot, dump in zip(shots, dumps):
             if e["missingGlyphs"]: problems.append(f"{shot}: {e['path']} '{e['text']}' lacks {e['missingGlyphs']} glyphs")
             if turkish & set(e["text"]): turkish_texts += 1
         if e["missingSprite"]: problems.append(f"{shot}: {e['path']} shows a picture with no artwork: {e['sprite']}")
+    if shot == "popup":
+        # The popup's box is opaque: where nothing of the popup itself is drawn over it, the box
+        # shows one colour, and nothing of the menu behind reads through.
+        boxes = [i for i, e in enumerate(report["elements"]) if e["path"].startswith("Popups/") and e["path"].endswith("/Box")]
+        if not boxes: problems.append("popup: no popup box was drawn")
+        for i in boxes:
+            bx, by, bw, bh = report["elements"][i]["bounds"]
+            later = [e["bounds"] for e in report["elements"][i + 1:]]
+            seen = {}
+            for py in range(int(by) + 2, int(by + bh) - 2, 2):
+                for px in range(int(bx) + 2, int(bx + bw) - 2, 2):
+                    if any(l[0] - 2 <= px <= l[0] + l[2] + 2 and l[1] - 2 <= py <= l[1] + l[3] + 2 for l in later): continue
+                    c = im.getpixel((px, py))
+                    seen[c] = seen.get(c, 0) + 1
+            if len(seen) > 1:
+                problems.append(f"popup: {report['elements'][i]['path']} lets the screen behind show through ({len(seen)} colours in its bare parts)")
     if shot == "table":
         cards = [e for e in report["elements"] if e["path"].startswith("Table/MyHand/") and e["kind"] == "sprite"]
         if not cards: problems.append("table: no card of the hand was drawn")

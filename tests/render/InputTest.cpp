@@ -10,6 +10,8 @@
 #include "platform/scene/Collider2D.h"
 #include "platform/scene/InputField.h"
 #include "platform/scene/ScrollView.h"
+#include "platform/scene/Slider.h"
+#include "lobby/CarouselView.h"
 #include "platform/services/LocalKeyboard.h"
 
 namespace render_test {
@@ -189,6 +191,138 @@ TEST_F(InputTest, TheStripShowsTheTextWithItsCountAndSitsOverTheScene) {
   EXPECT_EQ(FrontAt(frame, {540, 60}), "");  // the strip, not the scene
   EXPECT_EQ(FrontAt(frame, {540, 1200}), "Ui/Ground");
   EXPECT_EQ(frame.TotalMissingGlyphs(), 0);
+}
+
+TEST_F(InputTest, ASliderShowsItsHandleAtTheValueAndFollowsADrag) {
+  // A stake slider 1000..5000 across x 140..940 with a handle, as the create-table dialog has.
+  GameObject* track = Element("BetSlider", canvas, {140, 900, 800, 60});
+  track->AddComponent<Image>();
+  auto* slider = track->AddComponent<Slider>();
+  GameObject* handle = Element("Handle", track, {0, 30, 56, 100});
+  handle->rectTransform()->pivot = {0.5f, 0.5f};
+  handle->AddComponent<Image>()->color = Color::red();
+  slider->handleRect = handle->rectTransform();
+  slider->wholeNumbers = true;
+  slider->minValue = 1000;
+  slider->maxValue = 5000;
+  std::vector<float> changes;
+  slider->onValueChanged.AddListener([&changes](float v) { changes.push_back(v); });
+  slider->SetValue(1000);
+  auto handleX = [&] { return handle->rectTransform()->canvasRect().center().x; };
+  EXPECT_NEAR(handleX(), 140, 0.5);
+  FrameReport frame = Capture();
+  EXPECT_EQ(FrontAt(frame, {140 + 10, 930}), "Ui/BetSlider/Handle");
+
+  // Pressed on the handle, dragged to three quarters of the track, held there, let go.
+  input->PointerDown({140, 930});
+  input->PointerMove({340, 935});
+  EXPECT_EQ(slider->value(), 2000);
+  EXPECT_NEAR(handleX(), 340, 0.5);
+  input->PointerMove({740, 940});
+  input->PointerUp({740, 940});
+  EXPECT_EQ(slider->value(), 4000);
+  EXPECT_NEAR(handleX(), 740, 0.5);
+  EXPECT_EQ(changes.back(), 4000);
+  // Past the end it stops at the maximum; a plain tap still sets the value.
+  input->PointerDown({700, 930});
+  input->PointerMove({1070, 930});
+  input->PointerUp({1070, 930});
+  EXPECT_EQ(slider->value(), 5000);
+  Tap({540, 930});
+  EXPECT_EQ(slider->value(), 3000);
+  EXPECT_NEAR(handleX(), 540, 0.5);
+}
+
+TEST_F(InputTest, WhatLiesBehindADialogTakesNoPress) {
+  // The menu's room carousel, and a create-table dialog over the screen with its stake slider.
+  GameObject* rooms = Element("Rooms", canvas, {0, 760, 1080, 900});
+  std::vector<GameObject*> pictures;
+  for (int i = 0; i < 3; ++i) pictures.push_back(Element("Room" + std::to_string(i), rooms, {220, 170, 640, 560}));
+  auto* view = rooms->AddComponent<CarouselView>();
+  view->images = pictures;
+  view->pointer = input.get();
+  GameObject* list = Element("List", canvas, {0, 0, 1080, 700});
+  auto* scroll = list->AddComponent<ScrollView>();
+  scroll->content = Panel("Content", list, {0, -600, 1080, 1300}, Color::white())->gameObject();
+  MainLoop::Instance().RunFrames(2);  // Start: room 2
+  ASSERT_EQ(view->current_index, 2);
+  // Frame by frame as the window does it: the pointer is read at the start of each frame.
+  auto swipe = [&](Vector2 from) {
+    input->PollEvents();
+    input->PointerDown(from);
+    MainLoop::Instance().RunFrames(1);
+    for (int step = 1; step <= 4; ++step) {
+      input->PollEvents();
+      input->PointerMove({from.x + 100.0f * step, from.y});
+      MainLoop::Instance().RunFrames(1);
+    }
+    input->PollEvents();
+    input->PointerUp({from.x + 400, from.y});
+    MainLoop::Instance().RunFor(1);
+  };
+  // With nothing in front, the swipe moves one room and a drag scrolls the list.
+  swipe({300, 1200});
+  EXPECT_EQ(view->current_index, 1);
+  float listY = scroll->content->transform().localPosition().y;
+  input->PointerDown({500, 300});
+  input->PointerMove({500, 400});
+  input->PointerUp({500, 400});
+  EXPECT_NE(scroll->content->transform().localPosition().y, listY);
+
+  GameObject* dialog = Element("CreateTable", canvas, {0, 0, 1080, 1920});
+  Panel("Shade", dialog, {0, 0, 1080, 1920}, Color(0, 0, 0, 0.5f));
+  auto* stake = Panel("BetSlider", dialog, {140, 1200, 800, 60}, Color::white())->gameObject()->AddComponent<Slider>();
+  stake->maxValue = 100;
+  swipe({160, 1230});  // along the slider
+  EXPECT_EQ(view->current_index, 1);
+  EXPECT_GT(stake->value(), 50);  // the slider took the drag
+  swipe({300, 1500});  // on the shade
+  EXPECT_EQ(view->current_index, 1);
+  listY = scroll->content->transform().localPosition().y;
+  input->PointerDown({500, 300});
+  input->PointerMove({500, 400});
+  input->PointerUp({500, 400});
+  EXPECT_EQ(scroll->content->transform().localPosition().y, listY);
+
+  // The on-screen keyboard in front of the screen takes its presses too.
+  dialog->SetActive(false);
+  keyboard.Open("", true, 5);
+  input->PointerDown({540, 100});
+  EXPECT_FALSE(input->PressBeganOver(*list));
+  input->PointerUp({540, 100});
+  keyboard.Cancel();
+  input->PointerDown({540, 1200});
+  EXPECT_TRUE(input->PressBeganOver(*rooms));
+  input->PointerUp({540, 1200});
+}
+
+TEST_F(InputTest, TheStripKeepsALongEntryOnOneLineInsideItsBoxEndingAtTheCaret) {
+  const char* entries[] = {
+      "İYİ OYUNLAR ŞİMDİ GELİYORUM ÇĞ",  // 30 characters with spaces: a label would wrap it
+      "WWWWWWWWWWWWWWWWWWWWWWWWWWgjpİ",  // one long word: a label would run out of the box
+  };
+  for (const char* entry : entries) {
+    SCOPED_TRACE(entry);
+    keyboard.Open("", false, 30);
+    keyboard.Type(entry);
+    ASSERT_EQ(keyboard.Text(), entry);
+    FrameReport frame = Capture();
+    Rect box = renderer->keyboardStrip().TextRect();
+    // The box in frame pixels (y down): 540x960 is half the canvas.
+    Rect boxPixels{box.x / 2, (1920 - box.yMax()) / 2, box.width / 2, box.height / 2};
+    const DrawnElement* shown = nullptr;
+    for (const DrawnElement& e : frame.elements)
+      if (e.kind == "strip" && e.text.ends_with("|")) shown = &e;
+    ASSERT_NE(shown, nullptr);
+    std::string full = std::string(entry) + "|";
+    EXPECT_TRUE(full.ends_with(shown->text)) << shown->text;
+    EXPECT_LT(shown->text.size(), full.size());  // it scrolled: the start dropped off
+    EXPECT_GE(shown->pixelBounds.x, boxPixels.x - 0.5);
+    EXPECT_LE(shown->pixelBounds.x + shown->pixelBounds.width, boxPixels.x + boxPixels.width - 70);  // clear of the count
+    EXPECT_GE(shown->pixelBounds.y, boxPixels.y - 0.5);
+    EXPECT_LE(shown->pixelBounds.y + shown->pixelBounds.height, boxPixels.y + boxPixels.height + 0.5);
+    keyboard.Cancel();
+  }
 }
 
 }  // namespace

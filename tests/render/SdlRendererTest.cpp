@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "RenderFixture.h"
 #include "platform/render/ImageMaterial.h"
 #include "platform/render/Material.h"
+#include "platform/render/TextCache.h"
 #include "platform/scene/CanvasGroup.h"
 #include "platform/scene/ScrollView.h"
 #include "screens/UIBlur.h"
@@ -164,6 +166,40 @@ TEST_F(SdlRendererTest, TurkishTextsRenderEveryGlyphAndMissingOnesAreCounted) {
   EXPECT_EQ(f->missingGlyphs, 1);
   EXPECT_EQ(frame.TotalMissingGlyphs(), 1);
   EXPECT_EQ(renderer->lastFrameMissingGlyphs(), 1);
+}
+
+TEST_F(SdlRendererTest, ATextIsTallEnoughForEveryGlyphSoNoDotOrDescenderIsCut) {
+  // The dot of "İ" and the breve of "Ğ" reach above the font's ascent at some sizes, and the
+  // descenders below its descent: the font draws those lines taller than its line skip.
+  TextCache& texts = renderer->texts();
+  const std::vector<std::string> lines = {"İ", "Ğg", "İyi|ş", "gjpyç"};
+  for (bool bold : {false, true})
+    for (int size = 8; size <= 60; ++size) {
+      TTF_Font* font = TTF_OpenFont(bold ? SdlRenderer::kBoldFont : SdlRenderer::kFont, size);
+      ASSERT_NE(font, nullptr);
+      TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+      auto rows = [font](const std::string& line) {
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+        int h = surface ? surface->h : 0;
+        SDL_FreeSurface(surface);
+        return h;
+      };
+      for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i] + " at " + std::to_string(size) + (bold ? " bold" : ""));
+        const TextImage* one = texts.Get(lines[i], size, bold, 0, TextCache::Align::Left);
+        ASSERT_NE(one, nullptr);
+        EXPECT_GE(one->height, rows(lines[i]));
+        // Two lines: the second starts below the whole of the first and is whole itself.
+        const std::string& next = lines[(i + 1) % lines.size()];
+        const TextImage* two = texts.Get(lines[i] + "\n" + next, size, bold, 0, TextCache::Align::Left);
+        ASSERT_NE(two, nullptr);
+        EXPECT_GE(two->height, rows(lines[i]) + rows(next));
+        int w = 0, h = 0;
+        texts.Measure(lines[i] + "\n" + next, size, bold, 0, w, h);
+        EXPECT_EQ(h, two->height);  // best fit measures what is drawn
+      }
+      TTF_CloseFont(font);
+    }
 }
 
 TEST_F(SdlRendererTest, TextIsPlacedByItsAlignmentAndBestFitShrinksItIntoItsRectangle) {

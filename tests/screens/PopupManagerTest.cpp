@@ -1,6 +1,8 @@
 #include <thread>
 
 #include "PopupSceneFixture.h"
+#include "core/ButtonLogger.h"
+#include "core/events/ButtonSoundEvent.h"
 #include "core/events/AdInfoEvent.h"
 #include "core/events/AdRequestEvent.h"
 #include "core/events/BuyChipsEvent.h"
@@ -36,7 +38,14 @@ using namespace screens_test;
 
 namespace {
 
-class PopupManagerTest : public PopupSceneFixture {};
+class PopupManagerTest : public PopupSceneFixture {
+ protected:
+  static size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+};
 
 }  // namespace
 
@@ -149,6 +158,49 @@ TEST_F(PopupManagerTest, FriendRequestPlayInvitationAndRematchShowThePlayerAndAn
   rematch->friendPopupCancelButton->Click();
   EXPECT_EQ(messages.calls, std::vector<std::string>{"RejectDuelloRequest"});
   EXPECT_TRUE(Logged("DUELLO reject."));
+}
+
+TEST_F(PopupManagerTest, EveryPopupButtonTapLogsItsLineAndPlaysTheSoundOnce) {
+  // The scene's tap loggers on the templates' buttons; each popup clones them and rebinds.
+  Popup* p = pm->_popup;
+  FriendPopup* f = pm->_friendPopup;
+  for (Button* b : {p->okAreaButton, p->okCancelAreaOkButton, p->okCancelAreaCancelButton, f->friendPopupOkButton,
+                    f->friendPopupCancelButton, pm->fiveStarsPopup->closeButton, pm->facebookPopup->closeButton,
+                    pm->_feedbackPopup->cancelButton})
+    b->gameObject()->AddComponent<ButtonLogger>();
+  Recorder<Events::ButtonSoundEvent> sounds;
+  struct Case {
+    std::function<void()> open;
+    std::function<Button*()> button;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {[] { EventBus::Instance().Post(ServerInfoEvent("bir")); }, [this] { return Top()->okAreaButton; }, "Ok Clicked"},
+      {[] { EventBus::Instance().Post(QuitAppEvent()); }, [this] { return Top()->okCancelAreaCancelButton; },
+       "Cancel Clicked"},
+      {[] { EventBus::Instance().Post(ShowDuelloRequest("Can", "", "u9", "3")); },
+       [this] { return dynamic_cast<FriendPopup*>(Top())->friendPopupCancelButton; }, "Reject Clicked"},
+      {[] { EventBus::Instance().Post(ShowFiveStarPopup()); },
+       [this] { return dynamic_cast<StarPopup*>(Top())->closeButton; }, "Close Clicked"},
+      {[] { EventBus::Instance().Post(ShowFacebookPopup()); },
+       [this] { return dynamic_cast<FacebookPopup*>(Top())->closeButton; }, "Close Clicked"},
+      {[this] { pm->ShowFeedbackPopup(); }, [this] { return dynamic_cast<FeedbackPopup*>(Top())->cancelButton; },
+       "Cancel Clicked"},
+  };
+  for (int round = 0; round < 2; ++round)  // the second popup of a kind is rebound again
+    for (size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(cases[i].line + " case " + std::to_string(i) + " round " + std::to_string(round));
+      cases[i].open();
+      Frames();
+      ASSERT_EQ(OpenCount(), 1);
+      int soundsBefore = sounds.count;
+      size_t linesBefore = Count(LogText(), cases[i].line + " ]");
+      ASSERT_TRUE(Scene::Tap(cases[i].button()->gameObject()));
+      Frames();
+      EXPECT_EQ(sounds.count, soundsBefore + 1);
+      EXPECT_EQ(Count(LogText(), cases[i].line + " ]"), linesBefore + 1);
+      EXPECT_EQ(OpenCount(), 0);  // and the popup's own action still ran
+    }
 }
 
 TEST_F(PopupManagerTest, AcceptingOneOfTwoRematchRequestsClosesBothAndShowsTheLoadingCover) {

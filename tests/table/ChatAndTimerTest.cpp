@@ -83,6 +83,28 @@ TEST_F(ChatManagerTest, TypedLineIsSentOnceAndEmptyLineNever) {
   EXPECT_TRUE(infos.empty());
 }
 
+TEST_F(ChatManagerTest, ACancelledEntryDoesNotTakeTheNextEntryOfAnotherScreen) {
+  IKeyboard& keyboard = PlatformServices::Keyboard();
+  chat->OpenKeyboard();
+  ASSERT_TRUE(keyboard.IsVisible());
+  MainLoop::Instance().RunFrames(1);
+  keyboard.Cancel();
+  MainLoop::Instance().RunFrames(2);
+  // The create-table dialog's number pad, later: its stake is no chat line.
+  keyboard.Open("", true, 30);
+  keyboard.Type("5000");
+  keyboard.Submit();
+  MainLoop::Instance().RunFrames(3);
+  EXPECT_TRUE(messages.chatLines.empty());
+
+  // The chat's own next entry still goes out.
+  chat->OpenKeyboard();
+  keyboard.Type("selam");
+  keyboard.Submit();
+  MainLoop::Instance().RunFrames(2);
+  EXPECT_EQ(messages.chatLines, std::vector<std::string>{"selam"});
+}
+
 TEST_F(ChatManagerTest, ChatSwitchedOffRefusesKeyboardAndHidesIncomingLines) {
   ASSERT_TRUE(chatSwitch->IsChatOpen());
   ASSERT_TRUE(Scene::Tap(chatSwitch->gameObject()));

@@ -25,12 +25,19 @@ ScrollView* ScrollViewAt(GameObject& o, Vector2 p) {
   return view && o.rectTransform() && o.rectTransform()->ContainsCanvasPoint(p) ? view : nullptr;
 }
 
+// ... that nothing in front of it (a popup over the list) covers there.
 ScrollView* ScrollViewAt(Vector2 p) {
   const auto& roots = Scene::roots();
   for (auto it = roots.rbegin(); it != roots.rend(); ++it)
     if ((*it)->GetComponent<Canvas>())
-      if (ScrollView* found = ScrollViewAt(**it, p)) return found;
+      if (ScrollView* found = ScrollViewAt(**it, p)) return Scene::Reaches(p, *found->gameObject()) ? found : nullptr;
   return nullptr;
+}
+
+// The slider a press at a canvas point lands on (its handle included), if it takes taps.
+Slider* SliderAt(Vector2 p) {
+  GameObject* hit = Scene::HitTest(p);
+  return hit ? hit->GetComponent<Slider>() : nullptr;
 }
 
 }  // namespace
@@ -134,7 +141,12 @@ void Input::PointerDown(Vector2 p) {
   _dragging = false;
   KeyboardStrip& strip = _renderer.keyboardStrip();
   _pressOnStrip = strip.IsOpen() && strip.PanelRect().Contains(p);
-  _scrolled = ObjectRef<ScrollView>(_pressOnStrip ? nullptr : ScrollViewAt(p));
+  _slid = ObjectRef<Slider>(_pressOnStrip ? nullptr : SliderAt(p));
+  _scrolled = ObjectRef<ScrollView>(_pressOnStrip || _slid ? nullptr : ScrollViewAt(p));
+}
+
+bool Input::PressBeganOver(const GameObject& area) const {
+  return !_pressOnStrip && Scene::Reaches(_pressPoint, area);
 }
 
 void Input::PointerMove(Vector2 p) {
@@ -146,6 +158,8 @@ void Input::PointerMove(Vector2 p) {
     last = _pressPoint;  // the scroll follows the finger from where it went down
   }
   if (ScrollView* view = _scrolled.get(); _dragging && view) view->ScrollBy(p - last);
+  // A slider follows the finger from its first move: its handle is small.
+  if (Slider* slider = _slid.get(); slider && _held) slider->OnDrag(p);
 }
 
 void Input::PointerUp(Vector2 p) {
@@ -153,6 +167,7 @@ void Input::PointerUp(Vector2 p) {
   _held = false;
   SceneDrawer::pointer = {true, false, p};
   _scrolled = {};
+  _slid = {};
   if (_dragging) return;
   if (_pressOnStrip) _renderer.keyboardStrip().Tap(_pressPoint);
   else Scene::TapAt(_pressPoint);

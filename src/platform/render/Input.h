@@ -2,7 +2,9 @@
 // The player's hands: mouse and touch, keys and typed text, read from SDL once a frame.
 //   - A tap (press and release without dragging) goes to Scene::TapAt at the press point:
 //     screen elements front first, then the card colliders; the keyboard strip takes its own
-//     taps first while it is open. A drag over a ScrollView scrolls it.
+//     taps first while it is open. A drag that starts on a Slider moves its value with the
+//     finger; one over a ScrollView scrolls it. What lies behind a dialog, a popup or the strip
+//     takes no press: the carousels ask PressBeganOver.
 //   - Escape (a phone's back key) runs onBackKey, unless it cancels the open keyboard or ends
 //     the edit of a focused input field.
 //   - Typed text goes to the open on-screen keyboard, else to the focused input field
@@ -14,6 +16,7 @@
 #include "lobby/IPointerInput.h"
 #include "platform/scene/ObjectRef.h"
 #include "platform/scene/ScrollView.h"
+#include "platform/scene/Slider.h"
 #include "platform/scene/Vector2.h"
 
 union SDL_Event;
@@ -48,6 +51,7 @@ class Input : public IPointerInput {
   bool IsHeld() const override { return _held; }
   bool WasPressedThisFrame() const override { return _held && _pressedFrame == _frame; }
   Vector2 Position() const override { return _position; }
+  bool PressBeganOver(const GameObject& area) const override;
 
  private:
   void SyncTextInput();
@@ -62,5 +66,6 @@ class Input : public IPointerInput {
   Vector2 _position;
   Vector2 _pressPoint;
   ObjectRef<ScrollView> _scrolled;  // the drag may outlive the list it started on
+  ObjectRef<Slider> _slid;          // the slider the press began on
   bool _pressOnStrip = false;
 };

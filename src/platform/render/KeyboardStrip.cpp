@@ -63,7 +63,10 @@ void KeyboardStrip::AppendTo(SceneDrawer& drawer, std::vector<DrawItem>& items) 
   Rect box = TextRect();
   drawer.AddRect(items, box, kTextBoxColor);
   Color ink = Color::FromBytes(30, 30, 30);
-  drawer.AddLabel(items, {box.x + 20, box.y, box.width - 170, box.height}, ShownText(), 52, ink, false, TextAlignment::MiddleLeft);
+  // One line that scrolls: a text wider than the box shows its end, where the caret is.
+  Rect line{box.x + 20, box.y, box.width - 170, box.height};
+  drawer.AddLabel(items, line, drawer.TailThatFits(ShownText(), kTextSize, false, line.width), kTextSize, ink, false,
+                  TextAlignment::MiddleLeft);
   drawer.AddLabel(items, {box.xMax() - 160, box.y, 140, box.height}, CounterText(), 36, Color::FromBytes(110, 110, 110), false,
                   TextAlignment::MiddleRight);
   for (const Key& key : Keys()) {

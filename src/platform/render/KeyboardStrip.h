@@ -30,7 +30,8 @@ class KeyboardStrip {
   Rect PanelRect() const;
   Rect TextRect() const;
   std::vector<Key> Keys() const;
-  // What the text box shows: the text and, with a limit, "n/limit".
+  // What the text box holds: the text with its caret (the box shows the end that fits on its one
+  // line) and, with a limit, "n/limit".
   std::string ShownText() const;
   std::string CounterText() const;
 
@@ -40,6 +41,7 @@ class KeyboardStrip {
   // A tap at a canvas point while open: true when the strip took it (inside the panel).
   bool Tap(Vector2 canvasPoint);
 
+  static constexpr int kTextSize = 52;
   static constexpr Color kPanelColor = Color(0.09f, 0.12f, 0.17f, 0.96f);
   static constexpr Color kKeyColor = Color(0.22f, 0.27f, 0.35f, 1);
   static constexpr Color kDoneColor = Color(0.16f, 0.55f, 0.30f, 1);

@@ -328,3 +328,18 @@ void SceneDrawer::AddLabel(std::vector<DrawItem>& out, Rect canvasRect, const st
   if (_details) item.text = text;
   out.push_back(std::move(item));
 }
+
+std::string SceneDrawer::TailThatFits(const std::string& text, int fontSize, bool bold, float canvasWidth) {
+  float s = PixelsPerCanvasUnit();
+  int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * s)));
+  int maxWidth = std::max(1, static_cast<int>(canvasWidth * s));
+  size_t start = 0;
+  while (start < text.size()) {
+    int w = 0, h = 0;
+    _texts.Measure(text.substr(start), pixelSize, bold, 0, w, h);
+    if (w <= maxWidth) break;
+    do ++start;  // to the next character's first byte
+    while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80);
+  }
+  return text.substr(start);
+}

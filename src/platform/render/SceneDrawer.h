@@ -50,6 +50,10 @@ class SceneDrawer {
   void AddLabel(std::vector<DrawItem>& out, Rect canvasRect, const std::string& text, int fontSize, Color color, bool bold,
                 TextAlignment alignment = TextAlignment::MiddleCenter);
 
+  // The end of `text` that fits `canvasWidth` on one line at that size: a one-line field
+  // scrolls to its caret, so its start drops off (a whole character at a time).
+  std::string TailThatFits(const std::string& text, int fontSize, bool bold, float canvasWidth);
+
   void SetViewport(const Viewport& viewport) { _viewport = viewport; }
   Vector2 CanvasToPixel(Vector2 canvasPoint) const;
   float PixelsPerCanvasUnit() const { return _viewport.height / 1920.0f; }

@@ -12,6 +12,15 @@ constexpr size_t kSoftLimit = 200;
 
 int Clamp(int size) { return std::clamp(size, 1, 400); }
 
+// The rows one line takes: the font's line skip, or more when a glyph reaches above the font's
+// ascent (the dot of "İ", the breve of "Ğ") or below its descent, so that nothing is cut.
+int LineHeight(TTF_Font* font, const std::string& line) {
+  int skip = TTF_FontLineSkip(font);
+  int w = 0, h = 0;
+  if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &w, &h);
+  return std::max(skip, h);
+}
+
 }  // namespace
 
 TextCache::~TextCache() {
@@ -119,8 +128,8 @@ void TextCache::Measure(const std::string& text, int pixelSize, bool bold, int m
     int w = 0, h = 0;
     if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &w, &h);
     width = std::max(width, w);
+    height += LineHeight(font, line);
   }
-  height = TTF_FontLineSkip(font) * static_cast<int>(lines.size());
 }
 
 const TextImage* TextCache::Get(const std::string& text, int pixelSize, bool bold, int maxWidth, Align align) {
@@ -140,15 +149,17 @@ const TextImage* TextCache::Get(const std::string& text, int pixelSize, bool bol
   TTF_Font* font = Font(pixelSize, bold);
   if (font) {
     std::vector<std::string> lines = Wrap(text, pixelSize, bold, maxWidth);
-    int lineSkip = TTF_FontLineSkip(font);
     std::vector<SDL_Surface*> rendered;
-    int blockWidth = 1;
+    std::vector<int> tops;  // each line's first row in the block
+    int blockWidth = 1, blockHeight = 0;
     for (const std::string& line : lines) {
       SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
       rendered.push_back(s);
+      tops.push_back(blockHeight);
       if (s) blockWidth = std::max(blockWidth, s->w);
+      blockHeight += std::max(LineHeight(font, line), s ? s->h : 0);
     }
-    int blockHeight = std::max(1, lineSkip * static_cast<int>(lines.size()));
+    blockHeight = std::max(1, blockHeight);
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, blockWidth, blockHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (block) {
       SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
@@ -156,7 +167,7 @@ const TextImage* TextCache::Get(const std::string& text, int pixelSize, bool bol
         SDL_Surface* s = rendered[i];
         if (!s) continue;
         int x = align == Align::Left ? 0 : align == Align::Center ? (blockWidth - s->w) / 2 : blockWidth - s->w;
-        SDL_Rect to{x, static_cast<int>(i) * lineSkip, s->w, s->h};
+        SDL_Rect to{x, tops[i], s->w, s->h};
         SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(s, nullptr, block, &to);
       }

@@ -167,6 +167,20 @@ bool HitNode(GameObject& o, Vector2 point, GameObject*& target, bool& blocked) {
   return true;
 }
 
+// 1: the area (or a tap target inside it) is the front-most at the point; -1: an element outside
+// the area is in front of it there; 0: nothing of this subtree is at the point.
+int ReachNode(const GameObject& o, Vector2 point, const GameObject& area, bool insideArea) {
+  if (!o.activeSelf() || o.isDestroyed()) return 0;
+  if (auto* group = o.GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) return 0;
+  bool inside = insideArea || &o == &area;
+  for (int i = o.childCount() - 1; i >= 0; --i)
+    if (int reached = ReachNode(*o.GetChild(i), point, area, inside)) return reached;
+  if (!o.rectTransform() || !o.rectTransform()->ContainsCanvasPoint(point)) return 0;
+  if (&o == &area) return 1;
+  if (IsRaycastTarget(o)) return inside ? 1 : -1;
+  return 0;
+}
+
 void CollectColliders(GameObject& o, std::vector<Collider2D*>& out) {
   if (!o.activeSelf() || o.isDestroyed()) return;
   for (const auto& c : o.components())
@@ -204,6 +218,15 @@ Scene::Hit Scene::HitScreen(Vector2 point) const {
 }
 
 GameObject* Scene::HitTest(Vector2 canvasPoint) { return Instance().HitScreen(canvasPoint).target; }
+
+bool Scene::Reaches(Vector2 canvasPoint, const GameObject& area) {
+  const auto& roots = Instance()._roots;
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+    if (!(*it)->GetComponent<Canvas>()) continue;
+    if (int reached = ReachNode(**it, canvasPoint, area, false)) return reached > 0;
+  }
+  return false;
+}
 
 GameObject* Scene::HitTestWorld(Vector2 worldPoint) {
   Collider2D* collider = FrontCollider(Instance()._roots, worldPoint);

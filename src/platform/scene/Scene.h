@@ -40,6 +40,10 @@ class Scene {
   // Toggle, Slider or InputField (or the one a hit child belongs to) that is interactable.
   // Null when nothing takes it, including when an element in front (an Image, a panel) blocks.
   static GameObject* HitTest(Vector2 canvasPoint);
+  // Whether a tap at this canvas point comes to `area` (or something inside it) before any
+  // element in front of it takes it: false under a dialog, a popup or a panel drawn over the
+  // area, when the point lies outside the area, and when the area is inactive.
+  static bool Reaches(Vector2 canvasPoint, const GameObject& area);
   // The front-most active object with an enabled Collider2D under this world point.
   static GameObject* HitTestWorld(Vector2 worldPoint);
   // A tap at a canvas point as a player makes it: screen elements first, then (when no screen

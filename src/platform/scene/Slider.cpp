@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/CloneMap.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 
@@ -14,12 +15,25 @@ float Slider::Constrain(float v) const {
 
 void Slider::SetValue(float v) {
   float constrained = Constrain(v);
-  if (constrained == _value) return;
+  bool changed = constrained != _value;
   _value = constrained;
-  onValueChanged.Invoke(_value);
+  UpdateVisuals();
+  if (changed) onValueChanged.Invoke(_value);
 }
 
-void Slider::SetValueWithoutNotify(float v) { _value = Constrain(v); }
+void Slider::SetValueWithoutNotify(float v) {
+  _value = Constrain(v);
+  UpdateVisuals();
+}
+
+void Slider::UpdateVisuals() {
+  if (!handleRect) return;
+  float t = std::clamp(normalizedValue(), 0.0f, 1.0f);
+  handleRect->anchorMin.x = handleRect->anchorMax.x = t;
+  handleRect->SetAnchoredPosition({0, handleRect->anchoredPosition().y});
+}
+
+void Slider::RemapReferences(const CloneMap& map) { handleRect = map.RemapComponent(handleRect); }
 
 float Slider::normalizedValue() const {
   if (maxValue == minValue) return 0;
