@@ -41,6 +41,18 @@ namespace {
 // The deck holds 53 minus what the server counts; every new deal takes 8 from it.
 constexpr int kDeckBase = 53;
 constexpr int kCardsPerDeal = 8;
+
+// Runs its action when the task frame holding it goes, whether the task ended or was stopped.
+class OnTaskExit {
+ public:
+  explicit OnTaskExit(std::function<void()> action) : _action(std::move(action)) {}
+  ~OnTaskExit() { _action(); }
+  OnTaskExit(const OnTaskExit&) = delete;
+  OnTaskExit& operator=(const OnTaskExit&) = delete;
+
+ private:
+  std::function<void()> _action;
+};
 }  // namespace
 
 void GameManager::OnEnable() {
@@ -66,7 +78,12 @@ void GameManager::Start() {
 
 void GameManager::CreateGameResponseEvent(const CreateGameResponse& response) {
   StopTask(_createGame);
+  // The new start (a resumed match included) carries the whole table: whatever was held for an
+  // earlier deal is in it already.
+  _heldMessages.clear();
+  _dealPending = true;
   _createGame = StartTask(CreateGame(response));
+  if (!_createGame) _dealPending = false;  // refused while inactive: nothing will deal
 }
 
 void GameManager::ThrowCard(const ThrowCardEvent& event) {
@@ -81,19 +98,27 @@ void GameManager::ThrowCard(const ThrowCardEvent& event) {
 }
 
 void GameManager::WrongThrow(const WrongThrowResponse& response) {
-  if (cm) cm->BackToHandWrongCard(response.GetCardList());
-  PrepareTurnState(response.IsMyTurn());
+  ApplyAfterDeal([this, response] {
+    if (cm) cm->BackToHandWrongCard(response.GetCardList());
+    PrepareTurnState(response.IsMyTurn());
+  });
 }
 
-void GameManager::ThrownCardResponseEvent(const ThrownCardResponse& response) { StartTask(ThrownCard(response)); }
+void GameManager::ThrownCardResponseEvent(const ThrownCardResponse& response) {
+  ApplyAfterDeal([this, response] { StartTask(ThrownCard(response)); });
+}
 
 void GameManager::NextMove(const NextMoveResponse& response) {
-  SetPileCount(_pileCount - kCardsPerDeal);
-  if (cm) cm->CreateHand(response.getCardList(), response.getOpponentCardCount(), false);
-  PrepareTurnState(_isMyTurn);
+  ApplyAfterDeal([this, response] {
+    SetPileCount(_pileCount - kCardsPerDeal);
+    if (cm) cm->CreateHand(response.getCardList(), response.getOpponentCardCount(), false);
+    PrepareTurnState(_isMyTurn);
+  });
 }
 
-void GameManager::PrepareGameEnd(const EndGameResponse& response) { StartTask(EndGame(response)); }
+void GameManager::PrepareGameEnd(const EndGameResponse& response) {
+  ApplyAfterDeal([this, response] { StartTask(EndGame(response)); });
+}
 
 void GameManager::PrepareTurnState(const SetTurnEvent& event) { PrepareTurnState(event.IsMyTurn()); }
 
@@ -111,7 +136,26 @@ void GameManager::WaitingForDuelloFlow(const WaitingForDuello&) {
   _duelloWaiting = StartTask(QuitDuelloWaiting());
 }
 
-void GameManager::CreateNextRoundFlow(const CreateNextRoundResponse& response) { StartTask(CreateNextRound(response)); }
+void GameManager::CreateNextRoundFlow(const CreateNextRoundResponse& response) {
+  ApplyAfterDeal([this, response] { StartTask(CreateNextRound(response)); });
+}
+
+void GameManager::ApplyAfterDeal(std::function<void()> apply) {
+  if (_dealPending) {
+    _heldMessages.push_back(std::move(apply));
+    return;
+  }
+  apply();
+}
+
+void GameManager::ApplyHeldMessages() {
+  _dealPending = false;
+  while (!_heldMessages.empty()) {
+    std::function<void()> apply = std::move(_heldMessages.front());
+    _heldMessages.pop_front();
+    apply();
+  }
+}
 
 // --- operations -----------------------------------------------------------------------------
 
@@ -223,6 +267,12 @@ void GameManager::CancelGame() {
 // --- tasks ----------------------------------------------------------------------------------
 
 Task GameManager::CreateGame(CreateGameResponse response) {
+  // A deal stopped before it is laid out (its object deactivated) holds nothing back for ever.
+  OnTaskExit released([this] {
+    if (!_dealPending) return;
+    _dealPending = false;
+    _heldMessages.clear();
+  });
   _isGameStart = true;
   TableManager::SetFromLobby(false);
   bool isReconnect = response.IsReconnect();
@@ -256,6 +306,9 @@ Task GameManager::CreateGame(CreateGameResponse response) {
   if (mm) mm->JoinChat(_opponentId);
   if (chatToggleArea) chatToggleArea->SetActive(true);
   _botModel = response.BotModel();
+  // The cards fly out of the deck first: an opening throw then leaves the opponent's dealt fan.
+  if (cm && cm->IsDealing()) co_await Task::While([this] { return cm->IsDealing(); });
+  ApplyHeldMessages();
 }
 
 Task GameManager::ThrownCard(ThrownCardResponse response) {
@@ -299,8 +352,6 @@ Task GameManager::CreateNextRound(CreateNextRoundResponse response) {
 
 Task GameManager::EndGame(EndGameResponse response) {
   co_await Task::Wait(3.0);  // the last capture and its points stay visible
-  // A match over within the opponent-found wait must not deal onto the cleared table later.
-  StopTask(_createGame);
   _botModel.reset();
   _isGameStart = false;
   _opponentId.clear();
