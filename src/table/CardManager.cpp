@@ -32,18 +32,6 @@ int RandomInt(int from, int to) {
 
 void PostCardSound() { EventBus::Instance().Post(Events::CardSoundEvent()); }
 
-// Counts a waiting deal for as long as its task waits, a task stopped meanwhile included.
-class WaitingCount {
- public:
-  explicit WaitingCount(int& count) : _count(count) { ++_count; }
-  ~WaitingCount() { --_count; }
-  WaitingCount(const WaitingCount&) = delete;
-  WaitingCount& operator=(const WaitingCount&) = delete;
-
- private:
-  int& _count;
-};
-
 }  // namespace
 
 CardManager::CardManager() : ratio(ScreenShape::Ratio()) {}
@@ -127,7 +115,7 @@ void CardManager::CreatePile(const std::vector<int>& pileList, bool isReconnect)
 }
 
 void CardManager::CreateHand(const std::vector<int>& myHandList, int opponentCardCount, bool isReconnect) {
-  StartTask(CreateHandWithStopping(myHandList, opponentCardCount, isReconnect));
+  _handDeal = StartTask(CreateHandWithStopping(myHandList, opponentCardCount, isReconnect));
 }
 
 Task CardManager::CreatePileWithStopping(std::vector<int> pileList, bool isReconnect) {
@@ -149,10 +137,7 @@ Task CardManager::CreatePileWithStopping(std::vector<int> pileList, bool isRecon
 Task CardManager::CreateHandWithStopping(std::vector<int> myHandList, int opponentCardCount, bool isReconnect) {
   float duration = 0;
   if (!isReconnect) {
-    if (_isPlayingAnimation) {
-      WaitingCount waiting(_handDealsWaiting);
-      co_await Task::While([this] { return _isPlayingAnimation; }, kPollSeconds);
-    }
+    if (_isPlayingAnimation) co_await Task::While([this] { return _isPlayingAnimation; }, kPollSeconds);
     duration = kDealSeconds;
   }
   Vector3 deck = pileObject ? pileObject->transform().position() : Vector3();

@@ -41,18 +41,6 @@ namespace {
 // The deck holds 53 minus what the server counts; every new deal takes 8 from it.
 constexpr int kDeckBase = 53;
 constexpr int kCardsPerDeal = 8;
-
-// Runs its action when the task frame holding it goes, whether the task ended or was stopped.
-class OnTaskExit {
- public:
-  explicit OnTaskExit(std::function<void()> action) : _action(std::move(action)) {}
-  ~OnTaskExit() { _action(); }
-  OnTaskExit(const OnTaskExit&) = delete;
-  OnTaskExit& operator=(const OnTaskExit&) = delete;
-
- private:
-  std::function<void()> _action;
-};
 }  // namespace
 
 void GameManager::OnEnable() {
@@ -83,7 +71,6 @@ void GameManager::CreateGameResponseEvent(const CreateGameResponse& response) {
   _heldMessages.clear();
   _dealPending = true;
   _createGame = StartTask(CreateGame(response));
-  if (!_createGame) _dealPending = false;  // refused while inactive: nothing will deal
 }
 
 void GameManager::ThrowCard(const ThrowCardEvent& event) {
@@ -141,10 +128,13 @@ void GameManager::CreateNextRoundFlow(const CreateNextRoundResponse& response) {
 }
 
 void GameManager::ApplyAfterDeal(std::function<void()> apply) {
-  if (_dealPending) {
+  // A deal task that was stopped (its object deactivated) will never release what it held.
+  if (_dealPending && IsTaskRunning(_createGame)) {
     _heldMessages.push_back(std::move(apply));
     return;
   }
+  _dealPending = false;
+  _heldMessages.clear();
   apply();
 }
 
@@ -267,12 +257,6 @@ void GameManager::CancelGame() {
 // --- tasks ----------------------------------------------------------------------------------
 
 Task GameManager::CreateGame(CreateGameResponse response) {
-  // A deal stopped before it is laid out (its object deactivated) holds nothing back for ever.
-  OnTaskExit released([this] {
-    if (!_dealPending) return;
-    _dealPending = false;
-    _heldMessages.clear();
-  });
   _isGameStart = true;
   TableManager::SetFromLobby(false);
   bool isReconnect = response.IsReconnect();
