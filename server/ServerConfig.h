@@ -31,6 +31,7 @@ struct ServerConfig {
   double forfeitTime = 60;         // seconds a player may stay disconnected from a running match
   double startGrace = 5;           // extra seconds for the first throw of a searched match (the client's opponent-found show)
   double roundGrace = 3;           // extra seconds for the first throw after a new round (the client's banner)
+  bool botOpens = false;           // tests only: the bot always throws first in the first round of a bot match
   double socketIdleTimeout = 60;   // a socket that sends nothing for this long is closed
   int tokenTtlSeconds = 7 * 24 * 3600;
 

@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
   app.add_option("--forfeit-time", forfeitTime, "seconds a player may stay away from a running match (default 60)");
   app.add_option("--start-grace", startGrace, "extra seconds for the first throw of a searched match (default 5)");
   app.add_option("--round-grace", roundGrace, "extra seconds for the first throw of a new round (default 3)");
+  bool botOpens = false;
+  app.add_flag("--bot-opens", botOpens, "tests only: the bot throws first in every bot match");
   app.add_option("--threads", threads, "network threads (default: one per core)");
   app.add_option("--idle-exit", idleExit,
                  "stop after this many seconds with no socket connected; 0 never (default: 60 on an "
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
   if (roundGrace) config.roundGrace = *roundGrace;
   if (threads) config.threads = *threads;
   config.testFailRpcs = testFailRpcs;
+  config.botOpens = config.botOpens || botOpens;
 
   // Every socket is a descriptor: allow as many as the system lets this process have.
   rlimit limit{};

@@ -116,7 +116,10 @@ void Match::Start() {
     return;
   }
   _state = State::Running;
-  const int firstSeat = static_cast<int>(_services.random() % 2);
+  int firstSeat = static_cast<int>(_services.random() % 2);
+  if (_services.config.botOpens)
+    for (std::size_t i = 0; i < _seats.size(); ++i)
+      if (_seats[i].bot) firstSeat = static_cast<int>(i);
   _game = std::make_unique<Pisti::Game>(_target, _services.random(), firstSeat);
   for (std::size_t i = 0; i < _seats.size(); ++i)
     if (!_seats[i].bot) Send(static_cast<int>(i), Protocol::OpCode::kMatchStart, StartMessage(static_cast<int>(i), false));

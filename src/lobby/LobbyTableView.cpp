@@ -38,6 +38,8 @@ std::int64_t LobbyTableView::SlotStake(int id) {
 void LobbyTableView::Initialize(int id) {
   std::int64_t stake = SlotStake(id);
   SetShown(username, false);
+  // No address: the default picture, and a download for the slot's earlier player never lands.
+  if (getImage && pp) getImage("", pp);
   SetShown(sitButtonLeft, true);
   Rebind(sitButtonLeft, [this] { CreateGame(); });
   Rebind(sitButtonRight, [this] { CreateGame(); });

@@ -25,7 +25,8 @@ class LobbyTableView : public Behaviour {
   Button* sitButtonLeft = nullptr;
   Button* sitButtonRight = nullptr;
   ILobbyNetwork* nm = nullptr;
-  // Loads a picture address into an image (the image cache); null: pictures are not loaded.
+  // Loads a picture address into an image (the image cache; an empty address shows the default
+  // picture); null: pictures are not loaded.
   std::function<void(const std::string& url, Image* image)> getImage;
 
   // Empty slot number `id` of the current room.

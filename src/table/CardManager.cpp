@@ -115,7 +115,7 @@ void CardManager::CreatePile(const std::vector<int>& pileList, bool isReconnect)
 }
 
 void CardManager::CreateHand(const std::vector<int>& myHandList, int opponentCardCount, bool isReconnect) {
-  StartTask(CreateHandWithStopping(myHandList, opponentCardCount, isReconnect));
+  _handDeal = StartTask(CreateHandWithStopping(myHandList, opponentCardCount, isReconnect));
 }
 
 Task CardManager::CreatePileWithStopping(std::vector<int> pileList, bool isReconnect) {
@@ -209,15 +209,20 @@ Task CardManager::SendToPileFromMyCardRoutine(std::string cardNo) {
 
 void CardManager::SendToPileFromOpponentCard(int cardNo) {
   Vector3 from = pileObject ? pileObject->transform().position() : Vector3();
+  // The thrown card takes the size of the card it replaces (the deck's with no hand left), not
+  // the template's: a copy at full size would show one frame of a giant card.
+  Vector3 scale{kDeckScale / ratio, kDeckScale / ratio, kDeckScale / ratio};
   if (!opponentHand.empty()) {
     GameObject* last = opponentHand.back();
     from = last->transform().position();
+    scale = last->transform().localScale();
     opponentHand.pop_back();  // the hand shrinks from the right, whatever card was thrown
     Destroy(last);
   }
   float depth = -static_cast<float>(pile.size()) - 1;
   GameObject* card = CreateCard(cardNo, {from.x, from.y, depth}, pileRoot, false);
   if (!card) return;
+  card->transform().SetLocalScale(scale);
   card->transform().SetLocalEulerAngles({0, 0, 0});
   pile.push_back(card);
   if (auto* view = card->GetComponent<Card>()) view->SendToPile(-static_cast<float>(pile.size()) - 1);

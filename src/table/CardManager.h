@@ -48,6 +48,8 @@ class CardManager : public Behaviour {
   // The names of the first three pile cards, bottom first (fewer when the pile is smaller).
   std::vector<std::string> firstThreeCards() const;
   bool IsPlayingAnimation() const { return _isPlayingAnimation; }
+  // A deal of the hands is waiting for a capture or its cards are still flying out.
+  bool IsDealing() const { return IsTaskRunning(_handDeal) || _dealSequence.IsActive(); }
   void SetPlayingAnimationFlag(bool flag) { _isPlayingAnimation = flag; }
   void ResetAllGame();
   void ClearHand(std::vector<GameObject*>& list);
@@ -76,6 +78,8 @@ class CardManager : public Behaviour {
   bool _isPlayingAnimation = false;
   // The last SetCardState: a hand dealt later takes it, so no card is tappable out of turn.
   bool _canTap = false;
+  // The last deal of the hands while it waits for a capture to end.
+  TaskHandle _handDeal;
   Sequence _dealSequence;
   Sequence _collectSequence;
 };

@@ -66,6 +66,10 @@ void GameManager::Start() {
 
 void GameManager::CreateGameResponseEvent(const CreateGameResponse& response) {
   StopTask(_createGame);
+  // The new start (a resumed match included) carries the whole table: whatever was held for an
+  // earlier deal is in it already.
+  _heldMessages.clear();
+  _dealPending = true;
   _createGame = StartTask(CreateGame(response));
 }
 
@@ -81,19 +85,27 @@ void GameManager::ThrowCard(const ThrowCardEvent& event) {
 }
 
 void GameManager::WrongThrow(const WrongThrowResponse& response) {
-  if (cm) cm->BackToHandWrongCard(response.GetCardList());
-  PrepareTurnState(response.IsMyTurn());
+  ApplyAfterDeal([this, response] {
+    if (cm) cm->BackToHandWrongCard(response.GetCardList());
+    PrepareTurnState(response.IsMyTurn());
+  });
 }
 
-void GameManager::ThrownCardResponseEvent(const ThrownCardResponse& response) { StartTask(ThrownCard(response)); }
+void GameManager::ThrownCardResponseEvent(const ThrownCardResponse& response) {
+  ApplyAfterDeal([this, response] { StartTask(ThrownCard(response)); });
+}
 
 void GameManager::NextMove(const NextMoveResponse& response) {
-  SetPileCount(_pileCount - kCardsPerDeal);
-  if (cm) cm->CreateHand(response.getCardList(), response.getOpponentCardCount(), false);
-  PrepareTurnState(_isMyTurn);
+  ApplyAfterDeal([this, response] {
+    SetPileCount(_pileCount - kCardsPerDeal);
+    if (cm) cm->CreateHand(response.getCardList(), response.getOpponentCardCount(), false);
+    PrepareTurnState(_isMyTurn);
+  });
 }
 
-void GameManager::PrepareGameEnd(const EndGameResponse& response) { StartTask(EndGame(response)); }
+void GameManager::PrepareGameEnd(const EndGameResponse& response) {
+  ApplyAfterDeal([this, response] { StartTask(EndGame(response)); });
+}
 
 void GameManager::PrepareTurnState(const SetTurnEvent& event) { PrepareTurnState(event.IsMyTurn()); }
 
@@ -111,7 +123,29 @@ void GameManager::WaitingForDuelloFlow(const WaitingForDuello&) {
   _duelloWaiting = StartTask(QuitDuelloWaiting());
 }
 
-void GameManager::CreateNextRoundFlow(const CreateNextRoundResponse& response) { StartTask(CreateNextRound(response)); }
+void GameManager::CreateNextRoundFlow(const CreateNextRoundResponse& response) {
+  ApplyAfterDeal([this, response] { StartTask(CreateNextRound(response)); });
+}
+
+void GameManager::ApplyAfterDeal(std::function<void()> apply) {
+  // A deal task that was stopped (its object deactivated) will never release what it held.
+  if (_dealPending && IsTaskRunning(_createGame)) {
+    _heldMessages.push_back(std::move(apply));
+    return;
+  }
+  _dealPending = false;
+  _heldMessages.clear();
+  apply();
+}
+
+void GameManager::ApplyHeldMessages() {
+  _dealPending = false;
+  while (!_heldMessages.empty()) {
+    std::function<void()> apply = std::move(_heldMessages.front());
+    _heldMessages.pop_front();
+    apply();
+  }
+}
 
 // --- operations -----------------------------------------------------------------------------
 
@@ -256,6 +290,9 @@ Task GameManager::CreateGame(CreateGameResponse response) {
   if (mm) mm->JoinChat(_opponentId);
   if (chatToggleArea) chatToggleArea->SetActive(true);
   _botModel = response.BotModel();
+  // The cards fly out of the deck first: an opening throw then leaves the opponent's dealt fan.
+  if (cm && cm->IsDealing()) co_await Task::While([this] { return cm->IsDealing(); });
+  ApplyHeldMessages();
 }
 
 Task GameManager::ThrownCard(ThrownCardResponse response) {
@@ -300,8 +337,6 @@ Task GameManager::CreateNextRound(CreateNextRoundResponse response) {
 Task GameManager::EndGame(EndGameResponse response) {
   // The last capture and its points stay visible; a table that never started has none.
   if (_isGameStart) co_await Task::Wait(3.0);
-  // A match over within the opponent-found wait must not deal onto the cleared table later.
-  StopTask(_createGame);
   _botModel.reset();
   _isGameStart = false;
   _opponentId.clear();

@@ -2,6 +2,8 @@
 // Follows one match from the deal to the result: turns the match-state messages into orders for
 // the card view, the turn state, the score and pile displays, and at the end EndGameEvent.
 // Holds no game rules: the server deals, judges every throw, counts the points.
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -98,6 +100,11 @@ class GameManager : public Behaviour {
   Task EndGame(EndGameResponse response);
   Task QuitDuelloWaiting();
   void PostTimers();
+  // A match-state message that arrives while the match's deal is pending waits for it: the
+  // server sends the opponent's opening throw at once, the client deals only after its
+  // opponent-found wait, and a throw applied first would land on a pile the deal then replaces.
+  void ApplyAfterDeal(std::function<void()> apply);
+  void ApplyHeldMessages();
 
   int _myPoints = 0;
   int _opponentPoints = 0;
@@ -109,4 +116,8 @@ class GameManager : public Behaviour {
   bool _isFirstCollect = true;
   TaskHandle _createGame;
   TaskHandle _duelloWaiting;
+  // From the arrival of CreateGameResponse until its deal is laid out on the table.
+  bool _dealPending = false;
+  // The messages held meanwhile, in arrival order.
+  std::deque<std::function<void()>> _heldMessages;
 };

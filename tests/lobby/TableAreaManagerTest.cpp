@@ -31,7 +31,11 @@ class TableAreaManagerTest : public LobbyFixture {
       view->sitButtonLeft = GameObject::Create("SitLeft", slot)->AddComponent<Button>();
       view->sitButtonRight = GameObject::Create("SitRight", slot)->AddComponent<Button>();
       view->nm = &network;
-      view->getImage = [this](const std::string& url, Image*) { pictures.push_back(url); };
+      // As the image cache does: an empty address shows the default picture.
+      view->getImage = [this](const std::string& url, Image* image) {
+        image->sprite = url.empty() ? kDefaultPicture : "picture of " + url;
+        if (!url.empty()) pictures.push_back(url);
+      };
       slots.push_back(view);
     }
     manager->SetTableViews(slots);
@@ -48,6 +52,8 @@ class TableAreaManagerTest : public LobbyFixture {
       matches += (i ? "," : "") + Match("m" + std::to_string(i), 1200 + i, "Oyuncu" + std::to_string(i), 101);
     return "{\"matches\":[" + matches + "]}";
   }
+
+  static constexpr const char* kDefaultPicture = "PP/defaultpp";
 
   LobbyTableView* Slot(int i) const { return manager->TableViews()[i]; }
   static bool Shown(Component* c) { return c->gameObject()->activeSelf(); }
@@ -119,6 +125,14 @@ TEST_F(TableAreaManagerTest, EmptiedSlotNoLongerJoinsTheOldMatch) {
   EXPECT_EQ(network.calls[0].bet, 1000);
   EXPECT_FALSE(Shown(Slot(0)->username));
   EXPECT_TRUE(Shown(Slot(0)->sitButtonLeft));
+}
+
+TEST_F(TableAreaManagerTest, EmptiedSlotClearsThePreviousPlayersPicture) {
+  manager->SetLobbyTableList("{\"matches\":[" + Match("abc", 12500, "Mehmet", 101) + "]}");
+  ASSERT_EQ(Slot(0)->pp->sprite, "picture of http://pp/abc");
+  manager->SetLobbyTableList("{\"matches\":[]}");
+  EXPECT_EQ(Slot(0)->pp->sprite, kDefaultPicture);
+  EXPECT_EQ(pictures, std::vector<std::string>{"http://pp/abc"});
 }
 
 TEST_F(TableAreaManagerTest, TwelveOpenTablesShowTheFirstTen) {

@@ -308,3 +308,27 @@ TEST_F(BotMatch, BotWaitsForTheClientsShowBeforeItsFirstThrow) {
   }
   FAIL() << "the bot never opened";
 }
+
+TEST_F(BotMatch, BotOpensEveryMatchWhenToldTo) {
+  Server::ServerConfig config = TestConfig();
+  config.botOpens = true;
+  Build(config);
+  Player p = NewPlayer("device-eeeeeeee");
+  // Without the setting a fair coin gives the player the first throw in about half of these.
+  for (int match = 0; match < 8; ++match) {
+    SCOPED_TRACE(match);
+    const std::string searchId = RpcPayload(p, "findcommon", {{"id", "0"}, {"point", "21"}});
+    Join(p, searchId);
+    clock.Advance(6.1);
+    const std::string botMatch = p.peer->MatchData(Op::kBotMatchReady).back()["bot_match"];
+    Join(p, botMatch);
+    auto start = p.peer->MatchData(Op::kMatchStart).back();
+    EXPECT_EQ(start["is_your_turn"], false);
+    const std::size_t before = p.peer->MatchData(Op::kThrowAccepted).size();
+    clock.Advance(5.1);
+    auto thrown = p.peer->MatchData(Op::kThrowAccepted);
+    ASSERT_EQ(thrown.size(), before + 1);
+    EXPECT_EQ(thrown.back()["thrown_user"], start["opponent_id"]);
+    MatchData(p, botMatch, Op::kLeave, {{"leave_game", true}});
+  }
+}

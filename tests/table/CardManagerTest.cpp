@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -149,6 +150,35 @@ TEST_F(CardManagerTest, OpponentHandShrinksFromTheRight) {
   Run(0.3);
   EXPECT_GT(cm->pile[0]->transform().eulerAngles().y, 90);  // landed face up
   EXPECT_NEAR(cm->pile[0]->transform().position().x, 0.85f, 1e-4);
+}
+
+TEST_F(CardManagerTest, OpponentThrowStartsAtTheHandCardsSizeAndNeverGrowsPastThePile) {
+  struct Case {
+    const char* name;
+    int opponentCards;
+    float startScale;  // the size of the card it replaces
+  };
+  const Case cases[] = {{"from the fan", 4, 0.38f}, {"no hand card left", 0, 0.52f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Deal({}, c.opponentCards, true);
+    Run(0.05);
+    cm->SendToPileFromOpponentCard(33);
+    ASSERT_EQ(Names(cm->pile), std::vector<std::string>{"33"});
+    Transform& t = cm->pile[0]->transform();
+    // The size the next frame draws it at, before any tween has moved.
+    EXPECT_NEAR(t.localScale().x, c.startScale, 1e-4);
+    EXPECT_NEAR(t.localScale().y, c.startScale, 1e-4);
+    float largest = t.localScale().x;
+    for (int frame = 0; frame < 30; ++frame) {
+      MainLoop::Instance().RunFrame();
+      largest = std::max({largest, t.localScale().x, t.localScale().y});
+    }
+    EXPECT_LE(largest, 0.65f + 1e-4);
+    EXPECT_NEAR(t.localScale().x, 0.65f, 1e-4);  // landed at the pile's size
+  }
 }
 
 TEST_F(CardManagerTest, CaptureFliesCardByCardAndKeepsCardThrownDuringFlight) {

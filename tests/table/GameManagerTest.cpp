@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/UserModelManager.h"
 #include "core/events/PlayWithFriendEvent.h"
 #include "core/events/WaitingForDuello.h"
@@ -7,6 +9,7 @@
 #include "net/CreateNextRoundResponse.h"
 #include "net/EndGameResponse.h"
 #include "net/NextMoveResponse.h"
+#include "net/ThrownCardResponse.h"
 #include "net/WrongThrowResponse.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/Collider2D.h"
@@ -290,13 +293,83 @@ TEST_F(GameManagerTest, EndStateFollowsWinnerAfterThreeSeconds) {
   }
 }
 
-TEST_F(GameManagerTest, MatchOverDuringOpponentFoundWaitNeverDealsAfterwards) {
+TEST_F(GameManagerTest, MatchOverDuringOpponentFoundWaitEndsAfterTheDealOnce) {
   EventBus::Instance().Post(CreateGameResponse(MatchStart(true, "normal")));
   Run(1);
   EventBus::Instance().Post(EndGameResponse(json{{"winner", kMe}}));
-  Run(8);
+  // The end waits for the deal, so the end screen never comes before the table it closes.
+  Run(4.5);
+  EXPECT_TRUE(events.endings.empty());
+  EXPECT_EQ(cm->myHand.size(), 4u);
+  Run(3.5);
   ASSERT_EQ(events.endings.size(), 1u);
-  EXPECT_TRUE(cm->myHand.empty());
+  EXPECT_EQ(events.endings[0].State(), EndGameEvent::WIN);
+  Run(10);
+  EXPECT_EQ(events.endings.size(), 1u);
+  EXPECT_TRUE(cm->myHand.empty() && cm->pile.empty() && cm->opponentHand.empty());  // and never dealt again
+}
+
+TEST_F(GameManagerTest, MessagesDuringOpponentFoundWaitApplyAfterTheDealInOrder) {
+  auto post = [](auto message) { return [message] { EventBus::Instance().Post(message); }; };
+  auto thrown = [](const std::string& thrower, int card, json extra = json::object()) {
+    json message = {{"thrown_user", thrower}, {"thrown_card", card}, {"player_point", 0}, {"other_point", 0}};
+    message.update(extra);
+    return ThrownCardResponse(message);
+  };
+  json resumed = MatchStart(true, "normal");
+  resumed["is_reconnect"] = true;
+  resumed["first_pile"] = {1, 2, 3, 40, 9};
+  resumed["opponent_card_count"] = 3;
+  struct Case {
+    const char* name;
+    std::vector<std::function<void()>> messages;  // all arrive one second into the wait
+    std::vector<std::string> pile;
+    size_t opponentCards;
+    std::vector<std::string> myHand;
+    bool myTurn;
+    bool dealtAtOnce;  // a resumed start deals without the wait
+  };
+  const Case cases[] = {
+      {"the opponent opens", {post(thrown(kOpponent, 9))}, {"1", "2", "3", "40", "9"}, 3, {"17", "5", "30", "44"}, true, false},
+      {"the opening throw captures",
+       {post(thrown(kOpponent, 27, {{"whose_collect", kOpponent}, {"player_point", 4}}))},
+       {},
+       3,
+       {"17", "5", "30", "44"},
+       true,
+       false},
+      {"the opponent's throw, then mine thrown by the turn timer",
+       {post(thrown(kOpponent, 9)), post(thrown(kMe, 30))},
+       {"1", "2", "3", "40", "9", "30"},
+       3,
+       {"17", "5", "44"},
+       false,
+       false},
+      {"a resumed start replaces the held throw", {post(thrown(kOpponent, 9)), post(CreateGameResponse(resumed))},
+       {"1", "2", "3", "40", "9"}, 3, {"17", "5", "30", "44"}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    EventBus::Instance().Post(CreateGameResponse(MatchStart(false, "normal")));
+    Run(1);
+    for (const auto& message : c.messages) message();
+    if (!c.dealtAtOnce) {
+      Run(3.8);  // the opponent-found wait goes on: nothing lands on the empty table
+      EXPECT_TRUE(cm->pile.empty());
+      EXPECT_TRUE(cm->opponentHand.empty());
+      Run(0.5);  // dealt at 5 s, the cards still flying out: the throw waits for them
+      EXPECT_EQ(cm->opponentHand.size(), 4u);
+      EXPECT_EQ(Names(cm->pile), (std::vector<std::string>{"1", "2", "3", "40"}));
+    }
+    Run(5);
+    EXPECT_EQ(Names(cm->pile), c.pile);
+    EXPECT_EQ(cm->opponentHand.size(), c.opponentCards);
+    EXPECT_EQ(Names(cm->myHand), c.myHand);
+    EXPECT_EQ(gm->IsMyTurn(), c.myTurn);
+    EXPECT_EQ(HandTappable(), c.myTurn);
+  }
 }
 
 // A table that never started (the own table left before anybody sat down) has no last capture

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "net/ucss/PendingPicture.h"
 #include "platform/http/ImageCache.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Image.h"
@@ -42,10 +43,18 @@ ImageCache& DownloadImageManager::Cache() {
 void DownloadImageManager::GetImage(const std::string& url, Image* image) {
   if (!image) return;
   image->sprite = DefaultPicture();
-  if (!image->gameObject() || !image->gameObject()->activeInHierarchy()) {
+  GameObject* object = image->gameObject();
+  auto* pending = object ? object->GetComponent<PendingPicture>() : nullptr;
+  if (!object || !object->activeInHierarchy()) {
     Latest().erase(image);
+    // Nothing is downloaded for a hidden image, but the picture comes when it is shown.
+    if (!object || !object->isInScene() || object->isDestroyed()) return;
+    if (!pending) pending = object->AddComponent<PendingPicture>();
+    pending->image = image;
+    pending->url = url;
     return;
   }
+  if (pending) pending->url.clear();  // this request replaces the one that waited
   Latest()[image] = url;
   ObjectRef<Image> target(image);
   Cache().Load(url, [target, image, url](const CachedPicture* picture) {

@@ -1,7 +1,8 @@
 #pragma once
 // Shows a picture from the network in an image element. The built-in default picture
 // ("PP/defaultpp") stands in while the picture loads and stays when it cannot be had; an image
-// that is not active in the scene gets the default at once and nothing is downloaded.
+// that is not active in the scene gets the default at once and nothing is downloaded until it
+// is shown (PendingPicture). An empty address shows the default and drops the earlier request.
 // Pictures are kept by the image cache (memory, and disk under the folder given at start);
 // a loaded one is registered with Resources under its cache name, and the renderer reads its
 // encoded bytes from Cache().EncodedBytes(name).

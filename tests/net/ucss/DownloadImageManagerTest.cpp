@@ -83,6 +83,68 @@ TEST_F(DownloadImageManagerTest, AnInactiveImageGetsTheDefaultWithoutADownload) 
   EXPECT_EQ(DownloadImageManager::Cache().DownloadsStarted(), 0);
 }
 
+TEST_F(DownloadImageManagerTest, AHiddenImageGetsItsPictureWhenShown) {
+  // A name plate of a table that is still hidden, as when a match's start fills it.
+  GameObject* table = GameObject::Create("Table");
+  table->SetActive(false);
+  Image* plate = GameObject::Create("Picture", table)->AddComponent<Image>();
+  DownloadImageManager::GetImage(Url("/a.png"), plate);
+  EXPECT_EQ(plate->sprite, "PP/defaultpp");
+  MainLoop::Instance().RunFrames(5);
+  EXPECT_EQ(server.RequestCount("/a.png"), 0);
+
+  table->SetActive(true);
+  std::string name = ImageCache::NameFor(Url("/a.png"));
+  ASSERT_TRUE(WaitFor([&] { return plate->sprite == name; }));
+  EXPECT_EQ(server.RequestCount("/a.png"), 1);
+
+  // Shown again later, it asks for nothing more.
+  table->SetActive(false);
+  table->SetActive(true);
+  MainLoop::Instance().RunFrames(5);
+  EXPECT_EQ(DownloadImageManager::Cache().DownloadsStarted(), 1);
+  EXPECT_EQ(plate->sprite, name);
+}
+
+TEST_F(DownloadImageManagerTest, AHiddenImageShowsOnlyTheLastPictureAskedFor) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> asked;  // while hidden, in order
+    std::string shown;               // the picture once visible ("" the default)
+  };
+  const Case cases[] = {
+      {"a later player replaces the earlier one", {"/slow.png", "/a.png"}, "/a.png"},
+      {"an empty address clears the wait", {"/a.png", ""}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene::Reset();
+    DownloadImageManager::SetCacheFolder("");
+    GameObject* table = GameObject::Create("Table");
+    table->SetActive(false);
+    Image* plate = GameObject::Create("Picture", table)->AddComponent<Image>();
+    for (const std::string& path : c.asked) DownloadImageManager::GetImage(path.empty() ? "" : Url(path), plate);
+    table->SetActive(true);
+    std::string want = c.shown.empty() ? "PP/defaultpp" : ImageCache::NameFor(Url(c.shown));
+    ASSERT_TRUE(WaitFor([&] { return plate->sprite == want && DownloadImageManager::Cache().DownloadsRunning() == 0; }));
+    MainLoop::Instance().RunFrames(5);
+    EXPECT_EQ(plate->sprite, want);
+    EXPECT_EQ(server.RequestCount("/slow.png"), 0);
+    EXPECT_EQ(DownloadImageManager::Cache().DownloadsStarted(), c.shown.empty() ? 0 : 1);
+  }
+}
+
+TEST_F(DownloadImageManagerTest, AnEmptyAddressShowsTheDefaultAndDropsTheEarlierDownload) {
+  DownloadImageManager::GetImage(Url("/slow.png"), image);
+  ASSERT_TRUE(WaitFor([&] { return server.RequestCount("/slow.png") == 1; }));
+  DownloadImageManager::GetImage("", image);
+  EXPECT_EQ(image->sprite, "PP/defaultpp");
+  ReleaseHeld(Png(2, 2));
+  ASSERT_TRUE(WaitFor([&] { return DownloadImageManager::Cache().Find(Url("/slow.png")) != nullptr; }));
+  MainLoop::Instance().RunFrames(2);
+  EXPECT_EQ(image->sprite, "PP/defaultpp");
+}
+
 TEST_F(DownloadImageManagerTest, AFailedOrUndecodablePictureLeavesTheDefault) {
   for (const std::string path : {"/broken.png", "/missing.png"}) {
     image->sprite = "PP/3";
