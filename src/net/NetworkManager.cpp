@@ -518,8 +518,7 @@ void NetworkManager::ResponseFactory(const MatchState& message) {
 }
 
 void NetworkManager::ThrowCard(int cardNo) {
-  nlohmann::json data = {{"thrown_card", cardNo}};
-  StartTask(SendMatchStateRoutine(Protocol::OpCode::kThrow, data.dump()));
+  StartTask(SendMatchStateRoutine(Protocol::OpCode::kThrow, Wire::Throw{cardNo}.Write().dump()));
 }
 
 Task NetworkManager::SendMatchStateRoutine(std::int64_t opCode, std::string data) {

@@ -2,6 +2,7 @@
 // resumption, the bot route, the open-table list, leaving and quitting the search.
 #include <iostream>
 
+#include "MatchStatePayloads.h"
 #include "core/UserModelManager.h"
 #include "core/events/InsufficientChipEvent.h"
 #include "core/events/LoadingEvent.h"
@@ -252,7 +253,7 @@ void NetworkManager::QuitMatchmaking() { StartTask(QuitMatchmakingRoutine()); }
 
 Task NetworkManager::QuitMatchmakingRoutine() {
   Log("Aborting matchmaking. Match id : " + (_matchInfo ? _matchInfo->matchId : std::string()));
-  nlohmann::json data = {{"quit", true}};
+  nlohmann::json data = Wire::Quit{}.Write();
   co_await SendMatchState(Protocol::OpCode::kQuit, data.dump());
 }
 
@@ -261,7 +262,7 @@ void NetworkManager::LeaveGame() { StartTask(LeaveGameRoutine()); }
 Task NetworkManager::LeaveGameRoutine() {
   Post(LoadingEvent(true, kLoading));
   Log("REQ : User wanna leave game");
-  nlohmann::json data = {{"leave_game", true}};
+  nlohmann::json data = Wire::Leave{}.Write();
   auto sent = co_await SendMatchState(Protocol::OpCode::kLeave, data.dump());
   if (sent) UpdateStatus(PlayerStatus::Online);
 }
