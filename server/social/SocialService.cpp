@@ -44,31 +44,19 @@ std::int64_t StartOfDay(std::int64_t now) { return now - now % 86400; }
 std::int64_t StartOfWeek(std::int64_t now) { return StartOfDay(now) - ((now / 86400 + 3) % 7) * 86400; }
 }  // namespace
 
-Outcome<SocialService::Answer> SocialService::Handle(Peer& peer, const std::string& key, const json& body) {
-  const std::string& userId = peer.UserId();
-  if (key == "friends_list") return FriendsList(userId, body);
-  if (key == "friends_add" || key == "friends_delete" || key == "friends_block") return FriendsChange(userId, key, body);
-  if (key == "notifications_list") return NotificationsList(userId, body);
-  if (key == "notifications_delete") {
-    auto ids = Ids(body);
-    if (!ids) return WireError::BadInput("\"ids\" must be a list of 1 to 100 ids");
-    _core.notifications.Delete(userId, *ids);
-    return Answer{};
-  }
-  if (key == "channel_join") return ChannelJoin(peer, body);
-  if (key == "channel_leave") {
-    auto channelId = JsonFields::String(body, "channel_id");
-    auto members = channelId ? ChannelStore::Members(*channelId) : std::nullopt;
-    if (!members || (members->first != userId && members->second != userId))
-      return WireError::NotFound("no such channel");
-    return Answer{};
-  }
-  if (key == "channel_message_send") return ChannelMessageSend(peer, body);
-  if (key == "leaderboard_records_list") return LeaderboardList(body);
-  if (key == "account_update") return AccountUpdate(userId, body);
-  if (key == "link_social") return LinkSocial(userId, body, true);
-  if (key == "unlink_social") return LinkSocial(userId, body, false);
-  return WireError::BadInput("unknown message");
+Outcome<SocialService::Answer> SocialService::NotificationsDelete(const std::string& userId, const json& body) {
+  auto ids = Ids(body);
+  if (!ids) return WireError::BadInput("\"ids\" must be a list of 1 to 100 ids");
+  _core.notifications.Delete(userId, *ids);
+  return Answer{};
+}
+
+Outcome<SocialService::Answer> SocialService::ChannelLeave(const std::string& userId, const json& body) {
+  auto channelId = JsonFields::String(body, "channel_id");
+  auto members = channelId ? ChannelStore::Members(*channelId) : std::nullopt;
+  if (!members || (members->first != userId && members->second != userId))
+    return WireError::NotFound("no such channel");
+  return Answer{};
 }
 
 json SocialService::UserJson(const std::string& userId) {
@@ -107,16 +95,16 @@ Outcome<SocialService::Answer> SocialService::FriendsList(const std::string& use
   return Answer{"friends", {{"friends", friends}, {"cursor", ""}}};
 }
 
-Outcome<SocialService::Answer> SocialService::FriendsChange(const std::string& userId, const std::string& key,
+Outcome<SocialService::Answer> SocialService::FriendsChange(const std::string& userId, FriendChange change,
                                                             const json& body) {
   auto ids = Ids(body);
   if (!ids) return WireError::BadInput("\"ids\" must be a list of 1 to 100 ids");
   for (const auto& id : *ids)
     if (id == userId || !_core.accounts.Exists(id)) return WireError::NotFound("no such player: " + id);
   for (const auto& id : *ids) {
-    if (key == "friends_delete") {
+    if (change == FriendChange::Delete) {
       _core.friends.Delete(userId, id);
-    } else if (key == "friends_block") {
+    } else if (change == FriendChange::Block) {
       _core.friends.Block(userId, id);
     } else {
       auto account = _core.accounts.Find(userId);

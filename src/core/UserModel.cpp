@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/utils/JsonRead.h"
+#include "WireRead.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/settings/BuildSettings.h"
 
 using nlohmann::json;
-using namespace Utils;
+using namespace Wire::Tolerant;
 
 namespace {
 
@@ -31,36 +31,34 @@ std::vector<std::string> SplitAtDash(const std::string& text) {
 
 UserModel UserModel::FromLoginData(const json& loginData) {
   UserModel m;
-  const json& userData = JsonObject(loginData, "user_data");
-  const json* data = JsonFind(userData, "data");
+  const json& userData = Object(loginData, "user_data");
+  const json* data = Find(userData, "data");
   static const json empty = json::object();
   const json& d = data && data->is_array() && !data->empty() && (*data)[0].is_object() ? (*data)[0] : empty;
-  const json& v = JsonObject(d, "value");
+  const json& v = Object(d, "value");
 
   // Chips and the next bonus time are read as 64-bit: a 32-bit read corrupts balances above
   // 2,147,483,647, which the store's packs and the formatter's billions range reach.
-  m._chip = JsonInt64(userData, "chip");
-  const json* createTime = JsonFind(d, "create_time");
-  if (createTime)
-    m._createTime = createTime->is_string() ? ParseInt64(createTime->get<std::string>()) : JsonAsInt64(*createTime);
-  m.SetDailyBonusChip(JsonInt(userData, "daily_bonus"));
-  m._userId = JsonString(d, "user_id");
-  m._userName = JsonString(userData, "user_name");
-  m._winCount = JsonInt(v, "wins");
-  m._lostCount = JsonInt(v, "lost");
-  m._removeAd = JsonBool(v, "remove_ad");
-  m._lastBuyTime = JsonInt64(v, "last_buy_time");
-  m._currentMatchId = JsonString(userData, "match_id");
-  m._hasChatBan = JsonBool(v, "chatBan");
-  m._level = JsonInt(v, "level");
-  m._nextDailyBonusTime = JsonInt64(v, "next_daily");
-  m._gamesPlayed = JsonInt(v, "gamesPlayed");
-  m._getFacebookPrize = JsonBool(v, "facebook_prize");
-  m.SetFacebookId(JsonString(userData, "facebook_id"));
-  m._isBuyer = JsonBool(JsonObject(loginData, "user_value"), "is_buyer");
-  m._campaignStage = JsonInt(userData, "campaign_stage");
-  m._isFeedbackBan = JsonBool(v, "feedback_ban");
-  m._carkifelekPrizeMults = SplitAtDash(JsonString(userData, "prizes"));
+  m._chip = Int64(userData, "chip");
+  m._createTime = Int64(d, "create_time");
+  m.SetDailyBonusChip(Int(userData, "daily_bonus"));
+  m._userId = Text(d, "user_id");
+  m._userName = Text(userData, "user_name");
+  m._winCount = Int(v, "wins");
+  m._lostCount = Int(v, "lost");
+  m._removeAd = Bool(v, "remove_ad");
+  m._lastBuyTime = Int64(v, "last_buy_time");
+  m._currentMatchId = Text(userData, "match_id");
+  m._hasChatBan = Bool(v, "chatBan");
+  m._level = Int(v, "level");
+  m._nextDailyBonusTime = Int64(v, "next_daily");
+  m._gamesPlayed = Int(v, "gamesPlayed");
+  m._getFacebookPrize = Bool(v, "facebook_prize");
+  m.SetFacebookId(Text(userData, "facebook_id"));
+  m._isBuyer = Bool(Object(loginData, "user_value"), "is_buyer");
+  m._campaignStage = Int(userData, "campaign_stage");
+  m._isFeedbackBan = Bool(v, "feedback_ban");
+  m._carkifelekPrizeMults = SplitAtDash(Text(userData, "prizes"));
   return m;
 }
 
@@ -68,7 +66,7 @@ std::vector<int> UserModel::GetCarkifelekPrizeMults() const {
   std::vector<int> mults;
   mults.reserve(_carkifelekPrizeMults.size());
   for (const std::string& text : _carkifelekPrizeMults) {
-    std::int64_t value = ParseInt64(text);
+    std::int64_t value = ToInt64(json(text)).value_or(0);
     mults.push_back(value >= INT32_MIN && value <= INT32_MAX ? static_cast<int>(value) : 0);
   }
   return mults;

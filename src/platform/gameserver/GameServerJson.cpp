@@ -1,6 +1,6 @@
 #include "platform/gameserver/GameServerJson.h"
 
-#include <charconv>
+#include "WireRead.h"
 
 using nlohmann::json;
 
@@ -24,35 +24,16 @@ std::vector<T> ReadList(const json& object, std::string_view key, T (*read)(cons
 }
 }  // namespace
 
+// The primitives are the tolerant rule of common/WireRead.h, the rule of every server message.
 std::string GameServerJson::String(const json& object, std::string_view key) {
-  const json* value = Field(object, key);
-  if (value && value->is_string()) return value->get<std::string>();
-  return {};
+  return Wire::Tolerant::Text(object, key);
 }
 
 std::int64_t GameServerJson::Int(const json& object, std::string_view key) {
-  const json* value = Field(object, key);
-  if (!value) return 0;
-  if (value->is_number_integer()) return value->get<std::int64_t>();
-  if (value->is_number_float()) {
-    double d = value->get<double>();
-    // Out-of-range floats would be undefined behaviour when converted.
-    if (d > -9.2e18 && d < 9.2e18) return static_cast<std::int64_t>(d);
-    return 0;
-  }
-  if (value->is_string()) {
-    const auto& text = value->get_ref<const std::string&>();
-    std::int64_t n = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec == std::errc() && end == text.data() + text.size()) return n;
-  }
-  return 0;
+  return Wire::Tolerant::Int64(object, key);
 }
 
-bool GameServerJson::Bool(const json& object, std::string_view key) {
-  const json* value = Field(object, key);
-  return value && value->is_boolean() && value->get<bool>();
-}
+bool GameServerJson::Bool(const json& object, std::string_view key) { return Wire::Tolerant::Bool(object, key); }
 
 Presence GameServerJson::ReadPresence(const json& j) {
   return {String(j, "user_id"), String(j, "session_id"), String(j, "username"), String(j, "status")};
