@@ -1,4 +1,5 @@
 #include "match/Match.h"
+#include "MatchMessages.h"
 
 #include <algorithm>
 #include <iostream>
@@ -81,15 +82,14 @@ json Match::Join(const Presence& self) {
     _services.scheduler.Cancel(seat.forfeitTimer);
     seat.forfeitTimer = 0;
   }
-  json presences = json::array();
-  int size = 1;
+  Wire::Match joined{_id, 1, {}, self};
   for (const auto& seat : _seats) {
     if (seat.userId == self.userId || seat.bot || !seat.present) continue;
     auto presence = _services.hub.PresenceOfUser(seat.userId);
-    presences.push_back(presence ? presence->ToJson() : Presence{seat.userId, "", seat.name, ""}.ToJson());
-    ++size;
+    joined.presences.push_back(presence ? *presence : Presence{seat.userId, "", seat.name, ""});
+    ++joined.size;
   }
-  return {{"match_id", _id}, {"size", size}, {"presences", presences}, {"self", self.ToJson()}};
+  return joined.Write();
 }
 
 void Match::AfterJoin(const std::string& userId) {
@@ -266,7 +266,7 @@ void Match::MarkOver() {
 
 void Match::Send(int seat, int opCode, const json& data) const {
   _services.hub.PushToUser(_seats[seat].userId, Protocol::kMatchData,
-                           {{"match_id", _id}, {"op_code", opCode}, {"data", JsonFields::Dump(data)}});
+                           Wire::MatchState{_id, opCode, JsonFields::Dump(data), {}}.Write());
 }
 
 std::int64_t Match::ChipsOf(int seat) const {

@@ -1,4 +1,6 @@
 #include "match/MatchManager.h"
+#include "MatchMessages.h"
+#include "MatchStatePayloads.h"
 
 #include <algorithm>
 
@@ -131,9 +133,9 @@ void MatchManager::StartBotMatch(const std::string& userId, int room, std::int64
     if (it != _matches.end() && it->second->GetState() == Match::State::Waiting) it->second->Cancel();
   });
   _services.hub.PushToUser(userId, Protocol::kMatchData,
-                           {{"match_id", searchMatchId},
-                            {"op_code", Protocol::OpCode::kBotMatchReady},
-                            {"data", JsonFields::Dump({{"bot_match", match.Id()}})}});
+                           Wire::MatchState{searchMatchId, Protocol::OpCode::kBotMatchReady,
+                                            JsonFields::Dump(Wire::BotMatchReady{match.Id()}.Write()), {}}
+                               .Write());
 }
 
 Outcome<std::string> MatchManager::CreateTable(const std::string& userId, int room, std::int64_t bet, int target) {

@@ -4,6 +4,10 @@
 
 #include "Protocol.h"
 #include "ServerCore.h"
+#include "Channels.h"
+#include "Friends.h"
+#include "Leaderboard.h"
+#include "Notifications.h"
 #include "core/JsonFields.h"
 
 namespace Server {
@@ -62,22 +66,23 @@ Outcome<SocialService::Answer> SocialService::ChannelLeave(const std::string& us
 json SocialService::UserJson(const std::string& userId) {
   auto account = _core.accounts.Find(userId);
   if (!account) return json::object();
-  json metadata = {{"last_time", account->lastTime}, {"os_player_id", account->pushId}};
-  return {{"id", account->userId},
-          {"username", account->username},
-          {"display_name", account->Name()},
-          {"avatar_url", account->avatarUrl.empty() && !account->facebookId.empty()
-                             ? _core.baseUrl + "/pictures/" + account->facebookId + "/picture?type=large"
-                             : account->avatarUrl},
-          {"metadata", JsonFields::Dump(metadata)},
-          {"facebook_id", account->facebookId},
-          {"online", _core.hub.IsOnline(userId)}};
+  Wire::User user{account->userId,
+                  account->username,
+                  account->Name(),
+                  account->avatarUrl.empty() && !account->facebookId.empty()
+                      ? _core.baseUrl + "/pictures/" + account->facebookId + "/picture?type=large"
+                      : account->avatarUrl,
+                  JsonFields::Dump(Wire::UserMetadata{account->lastTime, account->pushId}.Write()),
+                  account->facebookId,
+                  _core.hub.IsOnline(userId)};
+  return user.Write();
 }
 
 void SocialService::Notify(const std::string& userId, const std::string& subject, const json& content, int code,
                            const std::string& senderId) {
   json notification = _core.notifications.Add(userId, subject, JsonFields::Dump(content), code, senderId);
-  _core.hub.PushToUser(userId, Protocol::kNotifications, {{"notifications", json::array({notification})}});
+  Wire::NotificationList push{{Wire::Notification::Read(notification)}, "", /*withCursor=*/false};
+  _core.hub.PushToUser(userId, Protocol::kNotifications, push.Write());
 }
 
 Outcome<SocialService::Answer> SocialService::FriendsList(const std::string& userId, const json& body) {
@@ -89,10 +94,10 @@ Outcome<SocialService::Answer> SocialService::FriendsList(const std::string& use
     if (!value || *value < 0 || *value > 3) return WireError::BadInput("\"state\" must be 0 to 3 or null");
     state = static_cast<int>(*value);
   }
-  json friends = json::array();
+  Wire::FriendList friends;
   for (const auto& row : _core.friends.List(userId, state, *limit))
-    friends.push_back({{"user", UserJson(row.friendId)}, {"state", row.state}});
-  return Answer{"friends", {{"friends", friends}, {"cursor", ""}}};
+    friends.friends.push_back({Wire::User::Read(UserJson(row.friendId)), row.state});
+  return Answer{std::string(Protocol::kFriends), friends.Write()};
 }
 
 Outcome<SocialService::Answer> SocialService::FriendsChange(const std::string& userId, FriendChange change,
@@ -129,7 +134,10 @@ Outcome<SocialService::Answer> SocialService::NotificationsList(const std::strin
   auto limit = Limit(body);
   if (!limit) return WireError::BadInput("\"limit\" must be 1 to 100");
   auto page = _core.notifications.List(userId, *limit, JsonFields::String(body, "cursor").value_or(""));
-  return Answer{"notifications", {{"notifications", page.notifications}, {"cursor", page.cursor}}};
+  Wire::NotificationList list;
+  for (const auto& n : page.notifications) list.notifications.push_back(Wire::Notification::Read(n));
+  list.cursor = page.cursor;
+  return Answer{std::string(Protocol::kNotifications), list.Write()};
 }
 
 Outcome<SocialService::Answer> SocialService::ChannelJoin(Peer& peer, const json& body) {
@@ -139,13 +147,11 @@ Outcome<SocialService::Answer> SocialService::ChannelJoin(Peer& peer, const json
   if (type && *type != 2) return WireError::BadInput("only direct channels (type 2) exist");
   if (*target == peer.UserId() || !_core.accounts.Exists(*target)) return WireError::NotFound("no such player");
   if (_core.friends.Blocked(*target, peer.UserId())) return WireError::Forbidden("blocked");
-  json presences = json::array();
-  if (auto presence = _core.hub.PresenceOfUser(*target)) presences.push_back(presence->ToJson());
-  auto self = _core.hub.PresenceOfSession(peer.SessionId());
-  return Answer{"channel",
-                {{"id", ChannelStore::DirectChannelId(peer.UserId(), *target)},
-                 {"presences", presences},
-                 {"self", self ? self->ToJson() : json::object()}}};
+  Wire::Channel channel;
+  channel.id = ChannelStore::DirectChannelId(peer.UserId(), *target);
+  if (auto presence = _core.hub.PresenceOfUser(*target)) channel.presences.push_back(*presence);
+  if (auto self = _core.hub.PresenceOfSession(peer.SessionId())) channel.self = *self;
+  return Answer{std::string(Protocol::kChannel), channel.Write()};
 }
 
 Outcome<SocialService::Answer> SocialService::ChannelMessageSend(Peer& peer, const json& body) {
@@ -165,8 +171,9 @@ Outcome<SocialService::Answer> SocialService::ChannelMessageSend(Peer& peer, con
   json message = _core.channels.Add(*channelId, userId, account->Name(), *content);
   _core.hub.PushToUser(userId, Protocol::kChannelMessage, message);
   _core.hub.PushToUser(other, Protocol::kChannelMessage, message);
-  return Answer{"channel_message_ack",
-                {{"channel_id", *channelId}, {"message_id", message["message_id"]}, {"create_time", message["create_time"]}}};
+  const auto sent = Wire::ChannelMessage::Read(message);
+  return Answer{std::string(Protocol::kChannelMessageAck),
+                Wire::ChannelMessageAck{sent.channelId, sent.messageId, sent.createTime}.Write()};
 }
 
 Outcome<SocialService::Answer> SocialService::LeaderboardList(const json& body) {
@@ -185,20 +192,16 @@ Outcome<SocialService::Answer> SocialService::LeaderboardList(const json& body) 
   } else {
     return WireError::NotFound("no such leaderboard");
   }
-  json records = json::array();
+  Wire::LeaderboardRecordList records;
   int rank = 0;
   for (const auto& [userId, score] : rows) {
-    json user = UserJson(userId);
-    if (user.empty()) continue;
-    json metadata = {{"display_name", user["display_name"]}, {"pp", user["avatar_url"]}};
-    records.push_back({{"leaderboard_id", *id},
-                       {"owner_id", userId},
-                       {"username", user["username"]},
-                       {"score", std::to_string(score)},
-                       {"rank", std::to_string(++rank)},
-                       {"metadata", JsonFields::Dump(metadata)}});
+    json userJson = UserJson(userId);
+    if (userJson.empty()) continue;
+    const auto user = Wire::User::Read(userJson);
+    records.records.push_back({*id, userId, user.username, score, ++rank,
+                               JsonFields::Dump(Wire::LeaderboardMetadata{user.displayName, user.avatarUrl}.Write())});
   }
-  return Answer{"leaderboard_records", {{"records", records}}};
+  return Answer{std::string(Protocol::kLeaderboardRecords), records.Write()};
 }
 
 Outcome<SocialService::Answer> SocialService::AccountUpdate(const std::string& userId, const json& body) {
