@@ -49,4 +49,12 @@ ChannelMessageAck ChannelMessageAck::Read(const json& j) {
   return {T::Text(j, kChannelId), T::Text(j, kMessageId), T::Int64(j, kCreateTime)};
 }
 
+json ChannelJoinRequest::Write() const {
+  return {{kTarget, target}, {kType, type}, {kPersistence, persistence}, {kHidden, hidden}};
+}
+
+json ChannelLeaveRequest::Write() const { return {{kChannelId, channelId}}; }
+
+json ChannelMessageSendRequest::Write() const { return {{kChannelId, channelId}, {kContent, content}}; }
+
 }  // namespace Wire

@@ -44,4 +44,34 @@ struct ChannelMessageAck {
   static ChannelMessageAck Read(const nlohmann::json& j);
 };
 
+// --- what clients send ----------------------------------------------------------------------
+
+// "channel_join": open the direct channel with a player (type 2).
+struct ChannelJoinRequest {
+  static constexpr const char* kTarget = "target";
+  static constexpr const char* kType = "type";
+  static constexpr const char* kPersistence = "persistence";
+  static constexpr const char* kHidden = "hidden";
+  std::string target;
+  int type = 2;
+  bool persistence = true;
+  bool hidden = false;
+  nlohmann::json Write() const;
+};
+
+struct ChannelLeaveRequest {
+  static constexpr const char* kChannelId = "channel_id";
+  std::string channelId;
+  nlohmann::json Write() const;
+};
+
+// "channel_message_send": content is a JSON object text.
+struct ChannelMessageSendRequest {
+  static constexpr const char* kChannelId = "channel_id";
+  static constexpr const char* kContent = "content";
+  std::string channelId;
+  std::string content;
+  nlohmann::json Write() const;
+};
+
 }  // namespace Wire

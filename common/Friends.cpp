@@ -54,4 +54,10 @@ FriendList FriendList::Read(const json& j) { return {T::List<Friend>(j, kFriends
 
 json UserMetadata::Write() const { return {{kLastTime, lastTime}, {kOsPlayerId, osPlayerId}}; }
 
+json FriendsListRequest::Write() const {
+  return {{kLimit, limit}, {kState, state ? json(*state) : json(nullptr)}, {kCursor, cursor}};
+}
+
+json FriendIdsRequest::Write() const { return {{kIds, ids}}; }
+
 }  // namespace Wire

@@ -1,5 +1,7 @@
 #pragma once
 // Friends: a player's public account (User), the "friends" answer to "friends_list".
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,26 @@ struct FriendList {
 struct UserMetadata {
   std::int64_t lastTime = 0;
   std::string osPlayerId;
+  nlohmann::json Write() const;
+};
+
+// --- what clients send ----------------------------------------------------------------------
+
+// "friends_list": state 0..3 or none (null) for every state.
+struct FriendsListRequest {
+  static constexpr const char* kLimit = "limit";
+  static constexpr const char* kState = "state";
+  static constexpr const char* kCursor = "cursor";
+  std::optional<int> state;
+  int limit = 100;
+  std::string cursor;
+  nlohmann::json Write() const;
+};
+
+// "friends_add", "friends_delete" and "friends_block": the players concerned.
+struct FriendIdsRequest {
+  static constexpr const char* kIds = "ids";
+  std::vector<std::string> ids;
   nlohmann::json Write() const;
 };
 

@@ -41,4 +41,8 @@ LeaderboardRecordList LeaderboardRecordList::Read(const json& j) {
 
 json LeaderboardMetadata::Write() const { return {{kDisplayName, displayName}, {kPp, pp}}; }
 
+json LeaderboardRecordsListRequest::Write() const {
+  return {{kLeaderboardId, leaderboardId}, {kLimit, limit}, {kCursor, cursor}};
+}
+
 }  // namespace Wire

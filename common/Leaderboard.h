@@ -36,4 +36,15 @@ struct LeaderboardMetadata {
   nlohmann::json Write() const;
 };
 
+// "leaderboard_records_list": top25, top25weekly or top25daily.
+struct LeaderboardRecordsListRequest {
+  static constexpr const char* kLeaderboardId = "leaderboard_id";
+  static constexpr const char* kLimit = "limit";
+  static constexpr const char* kCursor = "cursor";
+  std::string leaderboardId;
+  int limit = 100;
+  std::string cursor;
+  nlohmann::json Write() const;
+};
+
 }  // namespace Wire

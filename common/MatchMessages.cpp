@@ -57,4 +57,16 @@ MatchPresenceEvent MatchPresenceEvent::Read(const json& j) {
   return {T::Text(j, kMatchId), Presence::ReadList(j, kJoins), Presence::ReadList(j, kLeaves)};
 }
 
+json MatchJoinRequest::Write() const {
+  json body{{kMatchId, matchId}};
+  if (!metadata.empty()) body[kMetadata] = metadata;
+  return body;
+}
+
+json MatchLeaveRequest::Write() const { return {{kMatchId, matchId}}; }
+
+json MatchDataSend::Write() const {
+  return {{kMatchId, matchId}, {kOpCode, opCode}, {kData, data}, {kPresences, Presence::WriteList(presences)}};
+}
+
 }  // namespace Wire

@@ -2,6 +2,7 @@
 // The socket's match messages: the "match" answer to "match_join", the "match_data" push (whose
 // "data" is a payload of MatchStatePayloads.h) and the "match_presence_event" push.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,37 @@ struct MatchPresenceEvent {
 
   nlohmann::json Write() const;
   static MatchPresenceEvent Read(const nlohmann::json& j);
+};
+
+// --- what clients send (read by the server by the strict rule, WireStrict.h) -------------------
+
+// "match_join": sit down in a match (the answer is a Match).
+struct MatchJoinRequest {
+  static constexpr const char* kMatchId = "match_id";
+  static constexpr const char* kMetadata = "metadata";  // an object of texts, or absent
+  std::string matchId;
+  std::map<std::string, std::string> metadata;
+  nlohmann::json Write() const;
+};
+
+// "match_leave".
+struct MatchLeaveRequest {
+  static constexpr const char* kMatchId = "match_id";
+  std::string matchId;
+  nlohmann::json Write() const;
+};
+
+// "match_data_send": one match-state message ("data" is a client payload of MatchStatePayloads.h).
+struct MatchDataSend {
+  static constexpr const char* kMatchId = "match_id";
+  static constexpr const char* kOpCode = "op_code";
+  static constexpr const char* kData = "data";
+  static constexpr const char* kPresences = "presences";
+  std::string matchId;
+  std::int64_t opCode = 0;
+  std::string data;
+  std::vector<Presence> presences;
+  nlohmann::json Write() const;
 };
 
 }  // namespace Wire

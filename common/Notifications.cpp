@@ -48,4 +48,10 @@ NotificationList NotificationList::Read(const json& j) {
   return {T::List<Notification>(j, kNotifications, &Notification::Read), T::Text(j, kCursor), T::Has(j, kCursor)};
 }
 
+json NotificationsListRequest::Write() const { return {{kLimit, limit}, {kCursor, cursor}}; }
+
+json NotificationsDeleteRequest::Write() const { return {{kIds, ids}}; }
+
+json FriendNotificationContent::Write() const { return {{"username", username}}; }
+
 }  // namespace Wire

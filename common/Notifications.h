@@ -32,4 +32,26 @@ struct NotificationList {
   static NotificationList Read(const nlohmann::json& j);
 };
 
+// --- what clients send ----------------------------------------------------------------------
+
+struct NotificationsListRequest {
+  static constexpr const char* kLimit = "limit";
+  static constexpr const char* kCursor = "cursor";
+  int limit = 100;
+  std::string cursor;
+  nlohmann::json Write() const;
+};
+
+struct NotificationsDeleteRequest {
+  static constexpr const char* kIds = "ids";
+  std::vector<std::string> ids;
+  nlohmann::json Write() const;
+};
+
+// The content text of a friend notification.
+struct FriendNotificationContent {
+  std::string username;
+  nlohmann::json Write() const;
+};
+
 }  // namespace Wire

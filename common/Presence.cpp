@@ -46,4 +46,12 @@ json StatusAnswer::Write() const { return {{kPresences, Presence::WriteList(pres
 
 StatusAnswer StatusAnswer::Read(const json& j) { return {Presence::ReadList(j, kPresences)}; }
 
+json StatusUpdateRequest::Write() const { return {{kStatus, status}}; }
+
+nlohmann::ordered_json StatusText::Write() const { return {{kStatus, status}, {kChip, chip}}; }
+
+StatusText StatusText::Read(const json& j) { return {T::Text(j, kStatus), T::Text(j, kChip)}; }
+
+json StatusFollowRequest::Write() const { return {{kUserIds, userIds}}; }
+
 }  // namespace Wire

@@ -2,6 +2,7 @@
 // Presences: who is connected on which socket and with which status, as the socket's answers
 // and pushes carry them; and the status stream's push ("status_presence_event"). Read by the
 // tolerant rule (WireRead.h).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,29 @@ struct StatusAnswer {
 
   nlohmann::json Write() const;
   static StatusAnswer Read(const nlohmann::json& j);
+};
+
+// "status_update": the player's status text (JSON text: StatusText), seen by followers.
+struct StatusUpdateRequest {
+  static constexpr const char* kStatus = "status";
+  std::string status;
+  nlohmann::json Write() const;
+};
+
+// The status text a client sets: what it is doing and its chips.
+struct StatusText {
+  static constexpr const char* kChip = "chip";
+  std::string status;
+  std::string chip;  // the balance as decimal text
+  nlohmann::ordered_json Write() const;
+  static StatusText Read(const nlohmann::json& j);
+};
+
+// "status_follow": follow these players' presences (the answer is a StatusAnswer).
+struct StatusFollowRequest {
+  static constexpr const char* kUserIds = "user_ids";
+  std::vector<std::string> userIds;
+  nlohmann::json Write() const;
 };
 
 }  // namespace Wire

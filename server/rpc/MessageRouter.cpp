@@ -1,4 +1,7 @@
 #include "rpc/MessageRouter.h"
+#include "Envelope.h"
+#include "MatchMessages.h"
+#include "Presence.h"
 
 #include <iostream>
 
@@ -105,9 +108,7 @@ void MessageRouter::Disconnected(Peer& peer) {
 }
 
 void MessageRouter::SendError(Peer& peer, const std::optional<std::string>& cid, const WireError& error) {
-  json envelope = {{Protocol::kError, {{"code", error.code}, {"message", error.message}}}};
-  if (cid) envelope[std::string(Protocol::kCid)] = *cid;
-  peer.Send(JsonFields::Dump(envelope));
+  peer.Send(Wire::EnvelopeText(Protocol::kError, Wire::ErrorAnswer{error.code, error.message}.Write(), cid));
 }
 
 void MessageRouter::Handle(Peer& peer, std::string_view text) {
@@ -174,9 +175,9 @@ void MessageRouter::Handle(Peer& peer, std::string_view text) {
 }
 
 Outcome<MessageRouter::Answer> MessageRouter::MatchJoin(Peer& peer, const json& body, Followup& followup) {
-  auto matchId = JsonFields::String(body, "match_id");
+  auto matchId = JsonFields::String(body, Wire::MatchJoinRequest::kMatchId);
   if (!matchId) return WireError::BadInput("\"match_id\" is missing");
-  if (auto metadata = body.find("metadata"); metadata != body.end() && !metadata->is_object() && !metadata->is_null())
+  if (auto metadata = body.find(Wire::MatchJoinRequest::kMetadata); metadata != body.end() && !metadata->is_object() && !metadata->is_null())
     return WireError::BadInput("\"metadata\" must be an object");
   auto self = _core.hub.PresenceOfSession(peer.SessionId());
   if (!self) return WireError::WrongState("not connected");
@@ -188,16 +189,16 @@ Outcome<MessageRouter::Answer> MessageRouter::MatchJoin(Peer& peer, const json& 
 }
 
 Outcome<MessageRouter::Answer> MessageRouter::MatchLeave(Peer& peer, const json& body) {
-  auto matchId = JsonFields::String(body, "match_id");
+  auto matchId = JsonFields::String(body, Wire::MatchJoinRequest::kMatchId);
   if (!matchId) return WireError::BadInput("\"match_id\" is missing");
   _core.matches.Leave(peer.UserId(), *matchId);
   return Answer{};
 }
 
 Outcome<MessageRouter::Answer> MessageRouter::MatchDataSend(Peer& peer, const json& body, Followup& followup) {
-  auto matchId = JsonFields::String(body, "match_id");
-  auto opCode = JsonFields::Integer(body, "op_code");
-  auto data = JsonFields::String(body, "data");
+  auto matchId = JsonFields::String(body, Wire::MatchJoinRequest::kMatchId);
+  auto opCode = JsonFields::Integer(body, Wire::MatchDataSend::kOpCode);
+  auto data = JsonFields::String(body, Wire::MatchDataSend::kData);
   if (!matchId || !opCode) return WireError::BadInput("\"match_id\" and \"op_code\" are needed");
   if (data && data->size() > 4096) return WireError::BadInput("\"data\" is too long");
   if (*opCode >= 0 && *opCode <= 100)
@@ -207,23 +208,23 @@ Outcome<MessageRouter::Answer> MessageRouter::MatchDataSend(Peer& peer, const js
 }
 
 Outcome<MessageRouter::Answer> MessageRouter::StatusUpdate(Peer& peer, const json& body) {
-  auto status = JsonFields::String(body, "status").value_or("");
+  auto status = JsonFields::String(body, Wire::StatusUpdateRequest::kStatus).value_or("");
   if (status.size() > StatusTracker::kMaxStatusBytes) return WireError::BadInput("\"status\" is too long");
   _core.status.Update(peer, std::move(status));
   return Answer{};
 }
 
 Outcome<MessageRouter::Answer> MessageRouter::StatusFollow(Peer& peer, const json& body) {
-  auto ids = JsonFields::Ids(body, "user_ids", StatusTracker::kMaxFollows, /*allowEmpty=*/true);
+  auto ids = JsonFields::Ids(body, Wire::StatusFollowRequest::kUserIds, StatusTracker::kMaxFollows, /*allowEmpty=*/true);
   if (!ids) return WireError::BadInput("\"user_ids\" must be a list of user ids");
   return Answer{std::string(Protocol::kStatus), _core.status.Follow(peer, *ids)};
 }
 
 Outcome<MessageRouter::Answer> MessageRouter::Rpc(Peer& peer, const json& body) {
-  auto id = JsonFields::String(body, "id");
+  auto id = JsonFields::String(body, Wire::RpcCall::kId);
   if (!id || id->empty() || id->size() > 64) return WireError::BadInput("\"id\" is missing");
   std::optional<json> payload;
-  if (auto it = body.find("payload"); it != body.end() && !it->is_null()) {
+  if (auto it = body.find(Wire::RpcCall::kPayload); it != body.end() && !it->is_null()) {
     if (!it->is_string()) return WireError::BadInput("\"payload\" must be a text");
     const auto& text = it->get_ref<const std::string&>();
     if (text.size() > 16384) return WireError::BadInput("\"payload\" is too long");
@@ -234,7 +235,7 @@ Outcome<MessageRouter::Answer> MessageRouter::Rpc(Peer& peer, const json& body) 
   }
   auto result = CallRpc(peer, *id, payload);
   if (!result) return result.error();
-  return Answer{std::string(Protocol::kRpc), {{"id", *id}, {"payload", result.value()}}};
+  return Answer{std::string(Protocol::kRpc), Wire::RpcAnswer{*id, result.value()}.Write()};
 }
 
 Outcome<std::string> MessageRouter::CallRpc(Peer& peer, const std::string& id, const std::optional<json>& payload) {

@@ -4,6 +4,7 @@
 
 #include "Protocol.h"
 #include "ServerCore.h"
+#include "AccountMessages.h"
 #include "Channels.h"
 #include "Friends.h"
 #include "Leaderboard.h"
@@ -19,14 +20,14 @@ constexpr std::size_t kMaxIds = 100;
 constexpr std::size_t kMaxContentBytes = 4096;
 
 std::optional<int> Limit(const json& body) {
-  auto limit = JsonFields::Integer(body, "limit");
+  auto limit = JsonFields::Integer(body, Wire::NotificationsListRequest::kLimit);
   if (!limit) return 100;
   if (*limit < 1 || *limit > 100) return std::nullopt;
   return static_cast<int>(*limit);
 }
 
 std::optional<std::vector<std::string>> Ids(const json& body) {
-  auto it = body.find("ids");
+  auto it = body.find(Wire::FriendIdsRequest::kIds);
   if (it == body.end() || !it->is_array() || it->empty() || it->size() > kMaxIds) return std::nullopt;
   std::vector<std::string> ids;
   for (const auto& id : *it) {
@@ -56,7 +57,7 @@ Outcome<SocialService::Answer> SocialService::NotificationsDelete(const std::str
 }
 
 Outcome<SocialService::Answer> SocialService::ChannelLeave(const std::string& userId, const json& body) {
-  auto channelId = JsonFields::String(body, "channel_id");
+  auto channelId = JsonFields::String(body, Wire::ChannelMessageSendRequest::kChannelId);
   auto members = channelId ? ChannelStore::Members(*channelId) : std::nullopt;
   if (!members || (members->first != userId && members->second != userId))
     return WireError::NotFound("no such channel");
@@ -89,8 +90,8 @@ Outcome<SocialService::Answer> SocialService::FriendsList(const std::string& use
   auto limit = Limit(body);
   if (!limit) return WireError::BadInput("\"limit\" must be 1 to 100");
   std::optional<int> state;
-  if (auto it = body.find("state"); it != body.end() && !it->is_null()) {
-    auto value = JsonFields::Integer(body, "state");
+  if (auto it = body.find(Wire::FriendsListRequest::kState); it != body.end() && !it->is_null()) {
+    auto value = JsonFields::Integer(body, Wire::FriendsListRequest::kState);
     if (!value || *value < 0 || *value > 3) return WireError::BadInput("\"state\" must be 0 to 3 or null");
     state = static_cast<int>(*value);
   }
@@ -116,11 +117,11 @@ Outcome<SocialService::Answer> SocialService::FriendsChange(const std::string& u
       const std::string name = account ? account->Name() : std::string();
       switch (_core.friends.Add(userId, id)) {
         case FriendStore::AddOutcome::Requested:
-          Notify(id, name + " wants to add you as a friend", {{"username", name}}, Protocol::kNotificationFriendRequest,
+          Notify(id, name + " wants to add you as a friend", Wire::FriendNotificationContent{name}.Write(), Protocol::kNotificationFriendRequest,
                  userId);
           break;
         case FriendStore::AddOutcome::Accepted:
-          Notify(id, name + " accepted your friend request", {{"username", name}},
+          Notify(id, name + " accepted your friend request", Wire::FriendNotificationContent{name}.Write(),
                  Protocol::kNotificationFriendAccepted, userId);
           break;
         case FriendStore::AddOutcome::Unchanged: break;
@@ -133,7 +134,7 @@ Outcome<SocialService::Answer> SocialService::FriendsChange(const std::string& u
 Outcome<SocialService::Answer> SocialService::NotificationsList(const std::string& userId, const json& body) {
   auto limit = Limit(body);
   if (!limit) return WireError::BadInput("\"limit\" must be 1 to 100");
-  auto page = _core.notifications.List(userId, *limit, JsonFields::String(body, "cursor").value_or(""));
+  auto page = _core.notifications.List(userId, *limit, JsonFields::String(body, Wire::NotificationsListRequest::kCursor).value_or(""));
   Wire::NotificationList list;
   for (const auto& n : page.notifications) list.notifications.push_back(Wire::Notification::Read(n));
   list.cursor = page.cursor;
@@ -141,8 +142,8 @@ Outcome<SocialService::Answer> SocialService::NotificationsList(const std::strin
 }
 
 Outcome<SocialService::Answer> SocialService::ChannelJoin(Peer& peer, const json& body) {
-  auto target = JsonFields::String(body, "target");
-  auto type = JsonFields::Integer(body, "type");
+  auto target = JsonFields::String(body, Wire::ChannelJoinRequest::kTarget);
+  auto type = JsonFields::Integer(body, Wire::ChannelJoinRequest::kType);
   if (!target || target->empty()) return WireError::BadInput("\"target\" is missing");
   if (type && *type != 2) return WireError::BadInput("only direct channels (type 2) exist");
   if (*target == peer.UserId() || !_core.accounts.Exists(*target)) return WireError::NotFound("no such player");
@@ -156,8 +157,8 @@ Outcome<SocialService::Answer> SocialService::ChannelJoin(Peer& peer, const json
 
 Outcome<SocialService::Answer> SocialService::ChannelMessageSend(Peer& peer, const json& body) {
   const std::string& userId = peer.UserId();
-  auto channelId = JsonFields::String(body, "channel_id");
-  auto content = JsonFields::String(body, "content");
+  auto channelId = JsonFields::String(body, Wire::ChannelMessageSendRequest::kChannelId);
+  auto content = JsonFields::String(body, Wire::ChannelMessageSendRequest::kContent);
   auto members = channelId ? ChannelStore::Members(*channelId) : std::nullopt;
   if (!members || (members->first != userId && members->second != userId))
     return WireError::NotFound("no such channel");
@@ -177,7 +178,7 @@ Outcome<SocialService::Answer> SocialService::ChannelMessageSend(Peer& peer, con
 }
 
 Outcome<SocialService::Answer> SocialService::LeaderboardList(const json& body) {
-  auto id = JsonFields::String(body, "leaderboard_id");
+  auto id = JsonFields::String(body, Wire::LeaderboardRecordsListRequest::kLeaderboardId);
   auto limit = Limit(body);
   if (!id) return WireError::BadInput("\"leaderboard_id\" is missing");
   if (!limit) return WireError::BadInput("\"limit\" must be 1 to 100");
@@ -205,12 +206,12 @@ Outcome<SocialService::Answer> SocialService::LeaderboardList(const json& body) 
 }
 
 Outcome<SocialService::Answer> SocialService::AccountUpdate(const std::string& userId, const json& body) {
-  auto name = JsonFields::String(body, "display_name");
-  auto avatar = JsonFields::String(body, "avatar_url");
-  if (body.contains("display_name") && !body["display_name"].is_null() &&
+  auto name = JsonFields::String(body, Wire::AccountUpdateRequest::kDisplayName);
+  auto avatar = JsonFields::String(body, Wire::AccountUpdateRequest::kAvatarUrl);
+  if (JsonFields::Given(body, Wire::AccountUpdateRequest::kDisplayName) &&
       (!name || name->empty() || name->size() > 64 || HasControlCharacters(*name)))
     return WireError::BadInput("\"display_name\" must be 1 to 64 printable characters");
-  if (body.contains("avatar_url") && !body["avatar_url"].is_null() &&
+  if (JsonFields::Given(body, Wire::AccountUpdateRequest::kAvatarUrl) &&
       (!avatar || avatar->size() > 512 || HasControlCharacters(*avatar) ||
        !(avatar->empty() || avatar->rfind("http://", 0) == 0 || avatar->rfind("https://", 0) == 0)))
     return WireError::BadInput("\"avatar_url\" must be an http or https address");
@@ -223,7 +224,7 @@ Outcome<SocialService::Answer> SocialService::AccountUpdate(const std::string& u
 }
 
 Outcome<SocialService::Answer> SocialService::LinkSocial(const std::string& userId, const json& body, bool link) {
-  auto token = JsonFields::String(body, "token");
+  auto token = JsonFields::String(body, Wire::LinkSocialRequest::kToken);
   if (!token) return WireError::BadInput("\"token\" is missing");
   auto social = _core.socialAccounts.Verify(*token, std::time(nullptr));
   if (!social) return WireError::Forbidden("the social-network token is not valid");
@@ -236,7 +237,7 @@ Outcome<SocialService::Answer> SocialService::LinkSocial(const std::string& user
   }
   if (!_core.accounts.LinkFacebook(userId, social->socialId))
     return WireError{6, "social account already linked to another player"};
-  if (JsonFields::Bool(body, "import").value_or(false)) {
+  if (JsonFields::Bool(body, Wire::LinkSocialRequest::kImport).value_or(false)) {
     // The player's social friends who play become game friends at once.
     for (const auto& friendSocialId : _core.socialAccounts.FriendsOf(social->socialId)) {
       auto other = _core.accounts.FindByFacebookId(friendSocialId);

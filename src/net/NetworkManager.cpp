@@ -272,7 +272,7 @@ void NetworkManager::UpdateStatusAsync(const std::string& status) {
 }
 
 Task NetworkManager::UpdateStatusRoutine(std::string status) {
-  nlohmann::ordered_json presence = {{"status", status}, {"chip", UserModelManager::UserChips()}};
+  nlohmann::ordered_json presence = Wire::StatusText{status, UserModelManager::UserChips()}.Write();
   std::shared_ptr<ISocket> socket = _socket;
   co_await socket->UpdateStatus(presence.dump());
 }
@@ -456,8 +456,8 @@ void NetworkManager::OnStatusPresence(const StatusPresenceEvent& event) {
   for (const Presence& presence : event.joins) {
     auto status = MessageReader::ParseObject(presence.status);
     if (!status) continue;
-    Post(UpdateFriendStatus(MessageReader::String(*status, "status"), MessageReader::String(*status, "chip"),
-                            presence.userId));
+    const auto text = Wire::StatusText::Read(*status);
+    Post(UpdateFriendStatus(text.status, text.chip, presence.userId));
   }
 }
 
