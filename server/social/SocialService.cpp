@@ -20,8 +20,10 @@ constexpr std::size_t kMaxIds = 100;
 constexpr std::size_t kMaxContentBytes = 4096;
 
 std::optional<int> Limit(const json& body) {
+  // Absent (or null) asks for a full page; a value of another type is refused, as every wrong type is.
+  if (!JsonFields::Given(body, Wire::NotificationsListRequest::kLimit)) return 100;
   auto limit = JsonFields::Integer(body, Wire::NotificationsListRequest::kLimit);
-  if (!limit) return 100;
+  if (!limit) return std::nullopt;
   if (*limit < 1 || *limit > 100) return std::nullopt;
   return static_cast<int>(*limit);
 }
