@@ -1,6 +1,7 @@
 #include "rpc/SessionRpcs.h"
 
 #include "ServerConfig.h"
+#include "SessionRpcPayloads.h"
 #include "core/JsonFields.h"
 #include "match/MatchManager.h"
 #include "net/PeerHub.h"
@@ -14,7 +15,7 @@ Outcome<std::string> SessionRpcs::GetLoginData(const std::string& userId, const 
   auto account = _accounts.Find(userId);
   if (!account) return WireError::NotFound("no such player");
   _accounts.TouchLastTime(userId);
-  const std::int64_t version = payload ? JsonFields::Integer(*payload, "vers").value_or(0) : 0;
+  const std::int64_t version = payload ? JsonFields::Integer(*payload, Wire::LoginDataRequest::kVersion).value_or(0) : 0;
   json tables = json::array();
   for (const auto& room : _config.rooms) tables.push_back(room.CatalogueText());
   json value = {{"wins", account->wins},
@@ -44,10 +45,12 @@ Outcome<std::string> SessionRpcs::GetLoginData(const std::string& userId, const 
 
 std::string SessionRpcs::RemoteConfig() const { return JsonFields::Dump(json::array({_config.RemoteSettings()})); }
 
-std::string SessionRpcs::OnlineCount() const { return JsonFields::Dump({{"ccu", _hub.OnlineCount()}}); }
+std::string SessionRpcs::OnlineCount() const {
+  return JsonFields::Dump(Wire::OnlineCount{static_cast<std::int64_t>(_hub.OnlineCount())}.Write());
+}
 
 Outcome<std::string> SessionRpcs::RegisterPush(const std::string& userId, const std::optional<json>& payload) {
-  auto id = payload ? JsonFields::String(*payload, "id") : std::nullopt;
+  auto id = payload ? JsonFields::String(*payload, Wire::RegisterPushPayload::kId) : std::nullopt;
   if (!id || id->size() > 256) return WireError::BadInput("\"id\" must be a text of at most 256 characters");
   _accounts.SetPushId(userId, *id);
   return std::string("{}");

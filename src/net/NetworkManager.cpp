@@ -4,6 +4,8 @@
 // NetworkManagerAccount.cpp.
 #include "net/NetworkManager.h"
 
+#include "SessionRpcPayloads.h"
+
 #include <chrono>
 
 #include "core/UserModel.h"
@@ -305,7 +307,10 @@ Task NetworkManager::GetCCURoutine() {
   // Any answer proves the connection alive.
   ccuRequest = 0;
   auto parsed = MessageReader::ParseObject(answer.value());
-  if (parsed) Post(UpdateCCUCountEvent(MessageReader::Int(*parsed, "ccu")));
+  if (parsed) {
+    const std::int64_t ccu = Wire::OnlineCount::Read(*parsed).ccu;
+    Post(UpdateCCUCountEvent(ccu >= INT32_MIN && ccu <= INT32_MAX ? static_cast<int>(ccu) : 0));
+  }
 }
 
 // --- login data -------------------------------------------------------------------------------
@@ -313,7 +318,7 @@ Task NetworkManager::GetCCURoutine() {
 void NetworkManager::GetUserData() { StartTask(GetUserDataRoutine()); }
 
 Task NetworkManager::GetUserDataRoutine() {
-  nlohmann::ordered_json request = {{"vers", VERS_CODE}, {"platform", 1}};
+  nlohmann::ordered_json request = Wire::LoginDataRequest{VERS_CODE, 1}.Write();
   auto answer = co_await Rpc(Protocol::Rpc::kGetLoginData, request.dump());
   if (!answer) co_return;
   auto data = MessageReader::ParseObject(answer.value());
@@ -366,7 +371,7 @@ void NetworkManager::ReportInterruptedPurchase() {
 }
 
 Task NetworkManager::RegisterPushRoutine() {
-  nlohmann::ordered_json request = {{"id", PlatformServices::Push().SubscriptionId()}};
+  nlohmann::ordered_json request = Wire::RegisterPushPayload{PlatformServices::Push().SubscriptionId()}.Write();
   co_await Rpc(Protocol::Rpc::kRegisterPush, request.dump());
 }
 

@@ -2,6 +2,7 @@
 // resumption, the bot route, the open-table list, leaving and quitting the search.
 #include <iostream>
 
+#include "MatchRpcPayloads.h"
 #include "MatchStatePayloads.h"
 #include "core/UserModelManager.h"
 #include "core/events/InsufficientChipEvent.h"
@@ -56,7 +57,7 @@ void NetworkManager::DeleteSavedMatch() { PlayerPrefs::DeleteKey(MATCH_ID); }
 
 std::map<std::string, std::string> NetworkManager::JoinMetadata(int roomId) const {
   auto room = TableManager::GetTable(roomId);
-  return {{"bet", std::to_string(room ? room->Bet() : 0)}, {"table_id", std::to_string(roomId)}};
+  return Wire::JoinMetadata::Write(room ? room->Bet() : 0, roomId);
 }
 
 Future<Match> NetworkManager::Join(const std::string& matchId, const std::map<std::string, std::string>& metadata) {
@@ -90,7 +91,7 @@ Task NetworkManager::FindMatchRoutine(int roomId, int point) {
   Post(StartMatchmakingEvent(roomId));
   TableManager::SetCurrentPoint(point);
 
-  nlohmann::ordered_json request = {{"id", std::to_string(roomId)}, {"point", std::to_string(point)}};
+  nlohmann::ordered_json request = Wire::FindCommonPayload{roomId, point}.Write();
   auto answer = co_await Rpc(Protocol::Rpc::kFindCommon, request.dump());
   if (!answer) co_return;
   std::string matchId = answer.value();
@@ -124,8 +125,7 @@ Task NetworkManager::CreateMatchRoutine(int roomId, std::int64_t bet, int points
     co_return;
   }
   Post(LoadingEvent(true, kLoading));
-  nlohmann::ordered_json request = {
-      {"id", std::to_string(roomId)}, {"bet", std::to_string(bet)}, {"point", std::to_string(points)}};
+  nlohmann::ordered_json request = Wire::CreateMatchPayload{roomId, bet, points}.Write();
   DebugLog("Create Match : " + request.dump());
   auto answer = co_await Rpc(Protocol::Rpc::kCreateMatch, request.dump());
   if (!answer) co_return;
@@ -224,7 +224,7 @@ Task NetworkManager::RouteToBotGameRoutine(std::string matchId) {
 void NetworkManager::ListMatches(int roomId) { StartTask(ListMatchesRoutine(roomId)); }
 
 Task NetworkManager::ListMatchesRoutine(int roomId) {
-  nlohmann::json request = {{"id", roomId}};
+  nlohmann::json request = Wire::ListMatchPayload{roomId}.Write();
   auto answer = co_await Rpc(Protocol::Rpc::kListMatch, request.dump());
   if (!answer) co_return;
   DebugLog("Match List : " + answer.value());
@@ -298,7 +298,7 @@ Task NetworkManager::PlayMatchWithFriendRoutine(int roomId, std::string uid, boo
     co_return;
   }
   if (matchId.empty()) {
-    nlohmann::ordered_json request = {{"id", std::to_string(roomId)}, {"uid", uid}};
+    nlohmann::ordered_json request = Wire::PlayWithFriendPayload{roomId, uid}.Write();
     auto rpcId = isDuello ? Protocol::Rpc::kPlayWithFriendCommon : Protocol::Rpc::kPlayWithFriend;
     auto answer = co_await Rpc(rpcId, request.dump());
     if (!answer) {

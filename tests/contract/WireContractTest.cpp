@@ -15,9 +15,11 @@
 #include "Friends.h"
 #include "Leaderboard.h"
 #include "MatchMessages.h"
+#include "MatchRpcPayloads.h"
 #include "MatchStatePayloads.h"
 #include "Notifications.h"
 #include "Presence.h"
+#include "SessionRpcPayloads.h"
 #include "Protocol.h"
 #include "ServerFixture.h"
 #include "WireRead.h"
@@ -162,15 +164,19 @@ TEST_F(WireContract, EveryServerMessageIsReadByTheClientAsWrittenAndEveryClientM
 
   // Session calls.
   Accepted(a, Protocol::kPing, json::object());
-  RpcPayload(a, Protocol::Rpc::kCcu, json::object());
+  const std::string ccu = RpcPayload(a, Protocol::Rpc::kCcu, json::object());
+  EXPECT_EQ(Wire::OnlineCount::Read(json::parse(ccu)).ccu, 3);
+  EXPECT_EQ(ReadBack<Wire::OnlineCount>(json::parse(ccu)), json::parse(ccu));
+  RpcPayload(a, Protocol::Rpc::kRegisterPush, Wire::RegisterPushPayload{"push-id"}.Write());
+  RpcPayload(a, Protocol::Rpc::kGetLoginData, Wire::LoginDataRequest{124, 1}.Write());
   EXPECT_EQ(Send(a, Protocol::kRpc, Wire::RpcCall{"no_such_rpc", std::nullopt}.Write())[std::string(Protocol::kError)]
                 .value("code", 0),
             Protocol::kRpcNotFound);
 
   // A match between two players, played by the client's match-state payloads.
-  const json search = {{"id", "0"}, {"point", "21"}};
+  const json search = Wire::FindCommonPayload{0, 21}.Write();
   const std::string matchId = RpcPayload(a, Protocol::Rpc::kFindCommon, search);
-  Accepted(a, Protocol::kMatchJoin, Wire::MatchJoinRequest{matchId, {{"bet", "100"}, {"table_id", "0"}}}.Write());
+  Accepted(a, Protocol::kMatchJoin, Wire::MatchJoinRequest{matchId, Wire::JoinMetadata::Write(100, 0)}.Write());
   EXPECT_EQ(RpcPayload(b, Protocol::Rpc::kFindCommon, search), matchId);
   Accepted(b, Protocol::kMatchJoin, Wire::MatchJoinRequest{matchId, {}}.Write());
 
@@ -217,6 +223,20 @@ TEST_F(WireContract, EveryServerMessageIsReadByTheClientAsWrittenAndEveryClientM
   Accepted(c, Protocol::kMatchJoin, Wire::MatchJoinRequest{searchId, {}}.Write());
   clock.Advance(core->config.botWait + 1);
   EXPECT_EQ(c.peer->MatchData(Protocol::OpCode::kBotMatchReady).size(), 1u);
+
+  // A lobby table, listed to another player and read by the lobby's reader.
+  RpcPayload(a, Protocol::Rpc::kCreateMatch, Wire::CreateMatchPayload{0, 500, 21}.Write());
+  const json open = json::parse(RpcPayload(b, Protocol::Rpc::kListMatch, Wire::ListMatchPayload{0}.Write()));
+  EXPECT_EQ(ReadBack<Wire::OpenTables>(open), open);
+  ASSERT_EQ(Wire::OpenTables::Read(open).matches.size(), 1u);
+  EXPECT_EQ(Wire::OpenTables::Read(open).matches[0].bet, 500);
+  EXPECT_EQ(Wire::OpenTables::Read(open).matches[0].point, 21);
+  EXPECT_NE(Send(b, Protocol::kRpc, Wire::RpcCall{std::string(Protocol::Rpc::kPlayWithFriend),
+                                                   Wire::PlayWithFriendPayload{0, a.userId}.Write().dump()}
+                                        .Write())
+                .value(std::string(Protocol::kError), json::object())
+                .value("code", 0),
+            3);
 
   // Presence, friends, notifications, chat, leaderboards and the account.
   Accepted(b, Protocol::kStatusFollow, Wire::StatusFollowRequest{{a.userId}}.Write());
@@ -303,6 +323,12 @@ TEST(WireCatalogue, EveryTypeReadsBackWhatItsWriterWrote) {
        }},
       {"RpcAnswer", [&] { return same(Wire::RpcAnswer{"ccu", R"({"ccu":3})"}); }},
       {"ErrorAnswer", [&] { return same(Wire::ErrorAnswer{5, "rpc not found"}); }},
+      {"OpenTables", [&] {
+         Wire::OpenTables tables;
+         tables.matches.push_back({"m1", 500, 9'000'000'000, "Ayşe", "http://p", 51});
+         return same(tables);
+       }},
+      {"OnlineCount", [&] { return same(Wire::OnlineCount{42}); }},
       {"DeviceSession", [&] { return same(Wire::DeviceSession{"tok", "u1", "user1", true, 1700000000, 1800000000}); }},
   };
   for (const auto& row : rows) EXPECT_TRUE(row.roundTrips()) << row.name;
