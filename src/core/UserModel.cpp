@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LoginData.h"
 #include "WireRead.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/settings/BuildSettings.h"
@@ -31,34 +32,29 @@ std::vector<std::string> SplitAtDash(const std::string& text) {
 
 UserModel UserModel::FromLoginData(const json& loginData) {
   UserModel m;
-  const json& userData = Object(loginData, "user_data");
-  const json* data = Find(userData, "data");
-  static const json empty = json::object();
-  const json& d = data && data->is_array() && !data->empty() && (*data)[0].is_object() ? (*data)[0] : empty;
-  const json& v = Object(d, "value");
-
+  const Wire::LoginData data = Wire::LoginData::Read(loginData);
   // Chips and the next bonus time are read as 64-bit: a 32-bit read corrupts balances above
   // 2,147,483,647, which the store's packs and the formatter's billions range reach.
-  m._chip = Int64(userData, "chip");
-  m._createTime = Int64(d, "create_time");
-  m.SetDailyBonusChip(Int(userData, "daily_bonus"));
-  m._userId = Text(d, "user_id");
-  m._userName = Text(userData, "user_name");
-  m._winCount = Int(v, "wins");
-  m._lostCount = Int(v, "lost");
-  m._removeAd = Bool(v, "remove_ad");
-  m._lastBuyTime = Int64(v, "last_buy_time");
-  m._currentMatchId = Text(userData, "match_id");
-  m._hasChatBan = Bool(v, "chatBan");
-  m._level = Int(v, "level");
-  m._nextDailyBonusTime = Int64(v, "next_daily");
-  m._gamesPlayed = Int(v, "gamesPlayed");
-  m._getFacebookPrize = Bool(v, "facebook_prize");
-  m.SetFacebookId(Text(userData, "facebook_id"));
-  m._isBuyer = Bool(Object(loginData, "user_value"), "is_buyer");
-  m._campaignStage = Int(userData, "campaign_stage");
-  m._isFeedbackBan = Bool(v, "feedback_ban");
-  m._carkifelekPrizeMults = SplitAtDash(Text(userData, "prizes"));
+  m._chip = data.chip;
+  m._createTime = data.createTime;
+  m.SetDailyBonusChip(data.dailyBonus);
+  m._userId = data.userId;
+  m._userName = data.userName;
+  m._winCount = data.record.wins;
+  m._lostCount = data.record.lost;
+  m._removeAd = data.record.removeAd;
+  m._lastBuyTime = data.record.lastBuyTime;
+  m._currentMatchId = data.matchId;
+  m._hasChatBan = data.record.chatBan;
+  m._level = data.record.level;
+  m._nextDailyBonusTime = data.record.nextDaily;
+  m._gamesPlayed = data.record.gamesPlayed;
+  m._getFacebookPrize = data.record.facebookPrize;
+  m.SetFacebookId(data.facebookId);
+  m._isBuyer = data.isBuyer;
+  m._campaignStage = data.campaignStage;
+  m._isFeedbackBan = data.record.feedbackBan;
+  m._carkifelekPrizeMults = SplitAtDash(data.prizes);
   return m;
 }
 

@@ -4,6 +4,7 @@
 // NetworkManagerAccount.cpp.
 #include "net/NetworkManager.h"
 
+#include "LoginData.h"
 #include "SessionRpcPayloads.h"
 
 #include <chrono>
@@ -326,8 +327,7 @@ Task NetworkManager::GetUserDataRoutine() {
     Log("Unreadable user data dropped.");
     co_return;
   }
-  auto userData = data->find("user_data");
-  if (userData != data->end() && MessageReader::Bool(*userData, "is_force")) {
+  if (Wire::LoginData::Read(*data).isForce) {
     Post(ForceUpdateEvent());
     co_return;
   }

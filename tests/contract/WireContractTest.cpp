@@ -14,6 +14,7 @@
 #include "Envelope.h"
 #include "Friends.h"
 #include "Leaderboard.h"
+#include "LoginData.h"
 #include "MatchMessages.h"
 #include "MatchRpcPayloads.h"
 #include "MatchStatePayloads.h"
@@ -168,7 +169,11 @@ TEST_F(WireContract, EveryServerMessageIsReadByTheClientAsWrittenAndEveryClientM
   EXPECT_EQ(Wire::OnlineCount::Read(json::parse(ccu)).ccu, 3);
   EXPECT_EQ(ReadBack<Wire::OnlineCount>(json::parse(ccu)), json::parse(ccu));
   RpcPayload(a, Protocol::Rpc::kRegisterPush, Wire::RegisterPushPayload{"push-id"}.Write());
-  RpcPayload(a, Protocol::Rpc::kGetLoginData, Wire::LoginDataRequest{124, 1}.Write());
+  const json login = json::parse(RpcPayload(a, Protocol::Rpc::kGetLoginData, Wire::LoginDataRequest{124, 1}.Write()));
+  EXPECT_EQ(ReadBack<Wire::LoginData>(login), login);
+  EXPECT_EQ(Wire::LoginData::Read(login).userId, a.userId);
+  EXPECT_EQ(Wire::LoginData::Read(login).chip, Chips(a));
+  EXPECT_EQ(Wire::LoginData::Read(login).tables.size(), core->config.rooms.size());
   EXPECT_EQ(Send(a, Protocol::kRpc, Wire::RpcCall{"no_such_rpc", std::nullopt}.Write())[std::string(Protocol::kError)]
                 .value("code", 0),
             Protocol::kRpcNotFound);
@@ -327,6 +332,23 @@ TEST(WireCatalogue, EveryTypeReadsBackWhatItsWriterWrote) {
          Wire::OpenTables tables;
          tables.matches.push_back({"m1", 500, 9'000'000'000, "Ayşe", "http://p", 51});
          return same(tables);
+       }},
+      {"LoginData", [&] {
+         Wire::LoginData data;
+         data.chip = 9'000'000'000;
+         data.dailyBonus = 500;
+         data.userName = "Ayşe";
+         data.matchId = "m1";
+         data.facebookId = "fb1";
+         data.campaignStage = 2;
+         data.prizes = "1-2-3";
+         data.isForce = true;
+         data.tables = {"Çaylak-100-1000", "Usta-10000-100000"};
+         data.userId = "u1";
+         data.createTime = 1700000000;
+         data.record = {3, 4, true, 1700000001, true, 2, 1700000002, 7, true, true};
+         data.isBuyer = true;
+         return same(data);
        }},
       {"OnlineCount", [&] { return same(Wire::OnlineCount{42}); }},
       {"DeviceSession", [&] { return same(Wire::DeviceSession{"tok", "u1", "user1", true, 1700000000, 1800000000}); }},
