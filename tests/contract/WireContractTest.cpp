@@ -26,6 +26,7 @@
 #include "WireRead.h"
 #include "core/events/UserModelChangedEvent.h"
 #include "net/CreateGameResponse.h"
+#include "net/RemoteSettings.h"
 #include "net/ThrownCardResponse.h"
 
 using nlohmann::json;
@@ -174,6 +175,11 @@ TEST_F(WireContract, EveryServerMessageIsReadByTheClientAsWrittenAndEveryClientM
   EXPECT_EQ(Wire::LoginData::Read(login).userId, a.userId);
   EXPECT_EQ(Wire::LoginData::Read(login).chip, Chips(a));
   EXPECT_EQ(Wire::LoginData::Read(login).tables.size(), core->config.rooms.size());
+  auto rc = RemoteSettings::Read(RpcPayload(a, Protocol::Rpc::kRemoteConfig, json::object()), 124);
+  ASSERT_TRUE(rc);
+  EXPECT_EQ(rc->tableMult, core->config.tooGoodFactor);
+  EXPECT_TRUE(rc->isViewerOpen.value_or(false));
+  EXPECT_FALSE(rc->hasOfferTime);
   EXPECT_EQ(Send(a, Protocol::kRpc, Wire::RpcCall{"no_such_rpc", std::nullopt}.Write())[std::string(Protocol::kError)]
                 .value("code", 0),
             Protocol::kRpcNotFound);
