@@ -45,21 +45,25 @@ OpenTables OpenTables::Read(const json& j, std::size_t maxTables) {
   if (!list || !list->is_array()) return tables;
   for (const auto& match : *list) {
     if (tables.matches.size() >= maxTables) break;
-    OpenTable t;
-    t.matchId = T::Text(match, kMatchId);
-    auto label = T::ParseObject(T::Text(match, kLabel));
-    if (label) {
-      t.bet = T::Int64(*label, K::kBet);
-      t.chip = T::Int64(*label, kChip);
-      t.name = T::Name(*label, kName);
-      t.pp = T::Text(*label, kPp);
-      t.point = T::Int(*label, K::kPoint);
-    } else {
-      t.labelRead = false;
-    }
-    tables.matches.push_back(std::move(t));
+    tables.matches.push_back(ReadOne(match));
   }
   return tables;
+}
+
+OpenTable OpenTables::ReadOne(const json& match) {
+  OpenTable t;
+  t.matchId = T::Text(match, kMatchId);
+  auto label = T::ParseObject(T::Text(match, kLabel));
+  if (!label) {
+    t.labelRead = false;
+    return t;
+  }
+  t.bet = T::Int64(*label, K::kBet);
+  t.chip = T::Int64(*label, kChip);
+  t.name = T::Name(*label, kName);
+  t.pp = T::Text(*label, kPp);
+  t.point = T::Int(*label, K::kPoint);
+  return t;
 }
 
 std::map<std::string, std::string> JoinMetadata::Write(std::int64_t bet, int room) {

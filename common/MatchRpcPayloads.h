@@ -68,6 +68,8 @@ struct OpenTables {
   nlohmann::json Write() const;
   // At most `maxTables`; nothing throws.
   static OpenTables Read(const nlohmann::json& j, std::size_t maxTables = 1000);
+  // One element of "matches".
+  static OpenTable ReadOne(const nlohmann::json& match);
 };
 
 // The metadata of "match_join": the stake and room (decimal texts).

@@ -24,3 +24,7 @@ std::vector<Models::TableViewModel> OpenTableList::Read(std::string_view answer,
   for (const auto& t : Wire::OpenTables::Read(*parsed, maxTables).matches) tables.push_back(ToView(t));
   return tables;
 }
+
+Models::TableViewModel OpenTableList::ReadLabel(const nlohmann::json& match) {
+  return ToView(Wire::OpenTables::ReadOne(match));
+}

@@ -15,4 +15,6 @@ class OpenTableList {
   static constexpr std::size_t kShownTables = 10;
 
   static std::vector<Models::TableViewModel> Read(std::string_view answer, std::size_t maxTables = kShownTables);
+  // One element of the answer's list.
+  static Models::TableViewModel ReadLabel(const nlohmann::json& match);
 };
