@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "RemoteConfig.h"
+
 namespace Server {
 
 using nlohmann::json;
@@ -110,11 +112,7 @@ ServerConfig ServerConfig::Load(const std::string& path) {
 
 json ServerConfig::RemoteSettings() const {
   // A local game: no ads, no offers, no notices; the switches the client reads all present.
-  json rc = {{"whatDrd124", false},  {"star", false},          {"table_mult", tooGoodFactor},
-             {"ad_limit", 0},        {"rewarded", false},      {"ad_request", false},
-             {"offer", false},       {"offerTime", nullptr},   {"last_chance", false},
-             {"lost_ratio", 0.5},    {"ad_prize", 100},        {"can_write_log", false},
-             {"ad_ratio", 1.0},      {"showAdEveryone", false}, {"isViewerOpen", true}};
+  json rc = Wire::RemoteConfig::LocalDefaults(tooGoodFactor);
   for (const auto& [key, value] : remoteSettings.items()) rc[key] = value;
   return rc;
 }

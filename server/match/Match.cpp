@@ -1,10 +1,12 @@
 #include "match/Match.h"
+#include "MatchMessages.h"
 
 #include <algorithm>
 #include <iostream>
 
 #include "Protocol.h"
 #include "ServerConfig.h"
+#include "MatchStatePayloads.h"
 #include "core/JsonFields.h"
 #include "storage/AccountStore.h"
 #include "storage/ChipBank.h"
@@ -80,15 +82,14 @@ json Match::Join(const Presence& self) {
     _services.scheduler.Cancel(seat.forfeitTimer);
     seat.forfeitTimer = 0;
   }
-  json presences = json::array();
-  int size = 1;
+  Wire::Match joined{_id, 1, {}, self};
   for (const auto& seat : _seats) {
     if (seat.userId == self.userId || seat.bot || !seat.present) continue;
     auto presence = _services.hub.PresenceOfUser(seat.userId);
-    presences.push_back(presence ? presence->ToJson() : Presence{seat.userId, "", seat.name, ""}.ToJson());
-    ++size;
+    joined.presences.push_back(presence ? *presence : Presence{seat.userId, "", seat.name, ""});
+    ++joined.size;
   }
-  return {{"match_id", _id}, {"size", size}, {"presences", presences}, {"self", self.ToJson()}};
+  return joined.Write();
 }
 
 void Match::AfterJoin(const std::string& userId) {
@@ -154,11 +155,10 @@ void Match::HandleData(const std::string& userId, int opCode, const std::string&
   if (opCode != Protocol::OpCode::kThrow || _state != State::Running) return;
 
   std::optional<std::int64_t> card;
-  if (auto payload = JsonFields::ParseObject(data)) card = JsonFields::Integer(*payload, "thrown_card");
+  if (auto thrown = Wire::Throw::Accept(data)) card = thrown->thrownCard;
   const bool inHand = card && std::find(_game->Hand(seat).begin(), _game->Hand(seat).end(), *card) != _game->Hand(seat).end();
   if (_game->Turn() != seat || !inHand) {
-    Send(seat, Protocol::OpCode::kThrowRefused,
-         {{"correct_hand", _game->Hand(seat)}, {"is_your_turn", _game->Turn() == seat}});
+    Send(seat, Protocol::OpCode::kThrowRefused, Wire::ThrowRefused{_game->Hand(seat), _game->Turn() == seat}.Write());
     return;
   }
   Apply(seat, static_cast<int>(*card));
@@ -174,8 +174,9 @@ void Match::Apply(int seat, int card) {
     for (std::size_t r = 0; r < _seats.size(); ++r) {
       if (_seats[r].bot) continue;
       Send(static_cast<int>(r), Protocol::OpCode::kNextHands,
-           {{"player_hand", _game->Hand(static_cast<int>(r))},
-            {"opponent_card_count", _game->Hand(1 - static_cast<int>(r)).size()}});
+           Wire::NextHands{_game->Hand(static_cast<int>(r)),
+                           static_cast<int>(_game->Hand(1 - static_cast<int>(r)).size())}
+               .Write());
     }
   }
   if (result.matchOver) {
@@ -187,13 +188,10 @@ void Match::Apply(int seat, int card) {
       if (_seats[r].bot) continue;
       const int me = static_cast<int>(r);
       Send(me, Protocol::OpCode::kNextRound,
-           {{"is_your_turn", _game->Turn() == me},
-            {"opponent_card_count", _game->Hand(1 - me).size()},
-            {"total_card_count", _game->TotalCardCountForClient()},
-            {"player_hand", _game->Hand(me)},
-            {"first_pile", _game->FirstPile()},
-            {"my_points", _game->Points(me)},
-            {"opponent_points", _game->Points(1 - me)}});
+           Wire::NextRound{_game->Turn() == me, static_cast<int>(_game->Hand(1 - me).size()),
+                           _game->TotalCardCountForClient(), _game->Hand(me), _game->FirstPile(),
+                           _game->Points(me), _game->Points(1 - me)}
+               .Write());
     }
   }
   ScheduleTurn(result.newRoundStarted ? _services.config.roundGrace : 0);
@@ -231,17 +229,17 @@ void Match::Finish(std::optional<int> winnerSeat) {
   for (std::size_t r = 0; r < _seats.size(); ++r) {
     if (_seats[r].bot) continue;
     const int me = static_cast<int>(r);
-    json over = json::object();
-    if (winnerId) over["winner"] = *winnerId;
+    Wire::MatchOver over;
+    over.winner = winnerId;
     if (_game) {
-      over["my_points"] = _game->Points(me);
-      over["opponent_points"] = _game->Points(1 - me);
+      over.myPoints = _game->Points(me);
+      over.opponentPoints = _game->Points(1 - me);
     }
-    Send(me, Protocol::OpCode::kMatchOver, over);
+    Send(me, Protocol::OpCode::kMatchOver, over.Write());
     for (const auto& record : records) {
       if (record.userId != _seats[r].userId) continue;
       Send(me, Protocol::OpCode::kRecordChanged,
-           {{"chip", record.chips}, {"wins", record.wins}, {"lost", record.lost}, {"total", record.total}});
+           Wire::RecordChanged{record.chips, record.wins, record.lost, record.total}.Write());
     }
   }
   _onOver(*this);
@@ -271,7 +269,7 @@ void Match::MarkOver() {
 
 void Match::Send(int seat, int opCode, const json& data) const {
   _services.hub.PushToUser(_seats[seat].userId, Protocol::kMatchData,
-                           {{"match_id", _id}, {"op_code", opCode}, {"data", JsonFields::Dump(data)}});
+                           Wire::MatchState{_id, opCode, JsonFields::Dump(data), {}}.Write());
 }
 
 std::int64_t Match::ChipsOf(int seat) const {
@@ -283,50 +281,48 @@ json Match::StartMessage(int me, bool reconnect) const {
   const int other = 1 - me;
   const Seat& mine = _seats[me];
   const Seat& theirs = _seats[other];
-  json start = {{"is_your_turn", _game->Turn() == me},
-                {"opponent_card_count", _game->Hand(other).size()},
-                {"is_reconnect", reconnect},
-                {"my_points", _game->Points(me)},
-                {"opponent_points", _game->Points(other)},
-                {"game_point", _target},
-                {"opponent_chips", ChipsOf(other)},
-                {"my_chips", ChipsOf(me)},
-                {"opponent_name", theirs.name},
-                {"my_name", mine.name},
-                {"game_type", GameTypeOf(_kind)},
-                {"opponent_id", theirs.userId},
-                {"game_prize", _stake},
-                {"my_profile_url", mine.pictureUrl},
-                {"opponent_profile_url", theirs.pictureUrl},
-                {"match_id", _id},
-                {"total_card_count", _game->TotalCardCountForClient()},
-                {"table_id", _room + 1},
-                {"your_total_card", _game->CapturedCount(me)},
-                {"opponent_total_card", _game->CapturedCount(other)},
-                {"player_hand", _game->Hand(me)},
-                {"first_pile", reconnect ? _game->Pile() : _game->FirstPile()}};
-  if (theirs.bot) {
-    start["bot_name"] = theirs.bot->name;
-    start["bot_chip"] = theirs.bot->chips;
-    start["bot_win_count"] = theirs.bot->wins;
-    start["bot_lose_count"] = theirs.bot->lost;
-    start["bot_total_count"] = theirs.bot->total;
-  }
-  return start;
+  Wire::MatchStart start;
+  start.isYourTurn = _game->Turn() == me;
+  start.opponentCardCount = static_cast<int>(_game->Hand(other).size());
+  start.isReconnect = reconnect;
+  start.myPoints = _game->Points(me);
+  start.opponentPoints = _game->Points(other);
+  start.gamePoint = _target;
+  start.opponentChips = ChipsOf(other);
+  start.myChips = ChipsOf(me);
+  start.opponentName = theirs.name;
+  start.myName = mine.name;
+  start.gameType = GameTypeOf(_kind);
+  start.opponentId = theirs.userId;
+  start.gamePrize = _stake;
+  start.myProfileUrl = mine.pictureUrl;
+  start.opponentProfileUrl = theirs.pictureUrl;
+  start.matchId = _id;
+  start.totalCardCount = _game->TotalCardCountForClient();
+  start.tableId = _room + 1;
+  start.yourTotalCard = _game->CapturedCount(me);
+  start.opponentTotalCard = _game->CapturedCount(other);
+  start.playerHand = _game->Hand(me);
+  start.firstPile = reconnect ? _game->Pile() : _game->FirstPile();
+  if (theirs.bot)
+    start.bot = Wire::BotOpponent{theirs.bot->name, theirs.bot->chips, theirs.bot->wins, theirs.bot->lost,
+                                  theirs.bot->total};
+  return start.Write();
 }
 
 json Match::ThrowMessage(int receiver, const Pisti::ThrowResult& result) const {
   const std::string& thrower = _seats[result.seat].userId;
-  json thrown = {{"thrown_user", thrower},
-                 {"thrown_card", result.card},
-                 {"player_point", result.points[result.seat]},
-                 {"other_point", result.points[1 - result.seat]},
-                 {"your_total_card", result.capturedCounts[receiver]},
-                 {"opponent_total_card", result.capturedCounts[1 - receiver]},
-                 {"thrown_card_point", result.earned}};
-  if (result.pisti) thrown["whose_pisti"] = thrower;
-  if (result.collect) thrown["whose_collect"] = thrower;
-  return thrown;
+  Wire::ThrowAccepted thrown;
+  thrown.thrownUser = thrower;
+  thrown.thrownCard = result.card;
+  thrown.playerPoint = result.points[result.seat];
+  thrown.otherPoint = result.points[1 - result.seat];
+  thrown.yourTotalCard = result.capturedCounts[receiver];
+  thrown.opponentTotalCard = result.capturedCounts[1 - receiver];
+  thrown.thrownCardPoint = result.earned;
+  if (result.pisti) thrown.whosePisti = thrower;
+  if (result.collect) thrown.whoseCollect = thrower;
+  return thrown.Write();
 }
 
 }  // namespace Server

@@ -1,4 +1,7 @@
 #include "match/MatchManager.h"
+#include "MatchMessages.h"
+#include "MatchRpcPayloads.h"
+#include "MatchStatePayloads.h"
 
 #include <algorithm>
 
@@ -131,9 +134,9 @@ void MatchManager::StartBotMatch(const std::string& userId, int room, std::int64
     if (it != _matches.end() && it->second->GetState() == Match::State::Waiting) it->second->Cancel();
   });
   _services.hub.PushToUser(userId, Protocol::kMatchData,
-                           {{"match_id", searchMatchId},
-                            {"op_code", Protocol::OpCode::kBotMatchReady},
-                            {"data", JsonFields::Dump({{"bot_match", match.Id()}})}});
+                           Wire::MatchState{searchMatchId, Protocol::OpCode::kBotMatchReady,
+                                            JsonFields::Dump(Wire::BotMatchReady{match.Id()}.Write()), {}}
+                               .Write());
 }
 
 Outcome<std::string> MatchManager::CreateTable(const std::string& userId, int room, std::int64_t bet, int target) {
@@ -153,23 +156,19 @@ Outcome<std::string> MatchManager::CreateTable(const std::string& userId, int ro
 }
 
 json MatchManager::ListTables(const std::string& userId, int room) {
-  json list = json::array();
-  if (!IsValidRoom(room)) return {{"matches", list}};
+  Wire::OpenTables list;
+  if (!IsValidRoom(room)) return list.Write();
   for (const auto& [id, match] : _matches) {
-    if (list.size() >= kMaxListedTables) break;
+    if (list.matches.size() >= kMaxListedTables) break;
     if (match->Kind() != MatchKind::Lobby || match->Room() != room || !match->HasFreeSeat() ||
         match->Seats().empty() || match->SeatOf(userId) >= 0)
       continue;
     const auto& owner = match->Seats().front();
     if (_friends.Blocked(owner.userId, userId)) continue;
-    json label = {{"bet", match->Stake()},
-                  {"chip", _services.bank.Balance(owner.userId)},
-                  {"name", owner.name},
-                  {"pp", owner.pictureUrl},
-                  {"point", match->Target()}};
-    list.push_back({{"match_id", id}, {"label", JsonFields::Dump(label)}});
+    list.matches.push_back(
+        {id, match->Stake(), _services.bank.Balance(owner.userId), owner.name, owner.pictureUrl, match->Target()});
   }
-  return {{"matches", list}};
+  return list.Write();
 }
 
 Outcome<std::string> MatchManager::PlayWithFriend(const std::string& userId, int room, const std::string& uid,

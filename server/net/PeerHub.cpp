@@ -6,10 +6,6 @@
 
 namespace Server {
 
-nlohmann::json Presence::ToJson() const {
-  return {{"user_id", userId}, {"session_id", sessionId}, {"username", username}, {"status", status}};
-}
-
 void PeerHub::Add(std::shared_ptr<Peer> peer, std::string username) {
   const std::string sessionId = peer->SessionId();
   const std::string userId = peer->UserId();

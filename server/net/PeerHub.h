@@ -9,17 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Presence.h"
 #include "net/Peer.h"
 
 namespace Server {
 
-struct Presence {
-  std::string userId;
-  std::string sessionId;
-  std::string username;
-  std::string status;
-  nlohmann::json ToJson() const;
-};
+using Presence = Wire::Presence;
 
 class PeerHub {
  public:

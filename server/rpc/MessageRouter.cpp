@@ -1,4 +1,7 @@
 #include "rpc/MessageRouter.h"
+#include "Envelope.h"
+#include "MatchMessages.h"
+#include "Presence.h"
 
 #include <algorithm>
 #include <iostream>
@@ -12,28 +15,81 @@ namespace Server {
 using nlohmann::json;
 
 namespace {
-const char* const kMessageKeys[] = {
-    "rpc",          "match_join",    "match_leave",  "match_data_send",  "status_update",
-    "status_follow", "channel_join", "channel_leave", "channel_message_send", "friends_list",
-    "friends_add",  "friends_delete", "friends_block", "notifications_list", "notifications_delete",
-    "leaderboard_records_list", "account_update", "link_social", "unlink_social", "ping"};
+namespace Kind = Protocol;
+namespace Rpc = Protocol::Rpc;
+using Social = SocialService;
 
-bool IsMessageKey(const std::string& key) {
-  for (const char* known : kMessageKeys)
-    if (key == known) return true;
-  return false;
+// The dispatch table of the socket: every message kind a client may send and its handler. A
+// kind not listed here is answered with the protocol's error (bad input).
+struct Route {
+  std::string_view kind;
+  Outcome<MessageRouter::Answer> (*handle)(MessageRouter&, Peer&, const json&, MessageRouter::Followup&);
+};
+
+Outcome<MessageRouter::Answer> FromSocial(Outcome<Social::Answer> answer) {
+  if (!answer) return answer.error();
+  return MessageRouter::Answer{answer.value().first, answer.value().second};
 }
 
-std::optional<std::vector<std::string>> IdList(const json& body, const char* key, std::size_t max) {
-  auto it = body.find(key);
-  if (it == body.end() || !it->is_array() || it->size() > max) return std::nullopt;
-  std::vector<std::string> ids;
-  for (const auto& id : *it) {
-    if (!id.is_string() || id.get_ref<const std::string&>().empty() || id.get_ref<const std::string&>().size() > 128)
-      return std::nullopt;
-    ids.push_back(id.get<std::string>());
-  }
-  return ids;
+#define ROUTE(kind, call) \
+  Route { kind, [](MessageRouter& r, Peer& peer, const json& body, MessageRouter::Followup& followup) -> Outcome<MessageRouter::Answer> { \
+    (void)r; (void)peer; (void)body; (void)followup; return call; } }
+#define SOCIAL(kind, call) ROUTE(kind, FromSocial(r.Core().social.call))
+
+const Route kRoutes[] = {
+    ROUTE(Kind::kPing, (MessageRouter::Answer{std::string(Kind::kPong), json::object()})),
+    ROUTE(Kind::kRpc, r.Rpc(peer, body)),
+    ROUTE(Kind::kMatchJoin, r.MatchJoin(peer, body, followup)),
+    ROUTE(Kind::kMatchLeave, r.MatchLeave(peer, body)),
+    ROUTE(Kind::kMatchDataSend, r.MatchDataSend(peer, body, followup)),
+    ROUTE(Kind::kStatusUpdate, r.StatusUpdate(peer, body)),
+    ROUTE(Kind::kStatusFollow, r.StatusFollow(peer, body)),
+    SOCIAL(Kind::kFriendsList, FriendsList(peer.UserId(), body)),
+    SOCIAL(Kind::kFriendsAdd, FriendsChange(peer.UserId(), Social::FriendChange::Add, body)),
+    SOCIAL(Kind::kFriendsDelete, FriendsChange(peer.UserId(), Social::FriendChange::Delete, body)),
+    SOCIAL(Kind::kFriendsBlock, FriendsChange(peer.UserId(), Social::FriendChange::Block, body)),
+    SOCIAL(Kind::kNotificationsList, NotificationsList(peer.UserId(), body)),
+    SOCIAL(Kind::kNotificationsDelete, NotificationsDelete(peer.UserId(), body)),
+    SOCIAL(Kind::kChannelJoin, ChannelJoin(peer, body)),
+    SOCIAL(Kind::kChannelLeave, ChannelLeave(peer.UserId(), body)),
+    SOCIAL(Kind::kChannelMessageSend, ChannelMessageSend(peer, body)),
+    SOCIAL(Kind::kLeaderboardRecordsList, LeaderboardList(body)),
+    SOCIAL(Kind::kAccountUpdate, AccountUpdate(peer.UserId(), body)),
+    SOCIAL(Kind::kLinkSocial, LinkSocial(peer.UserId(), body, true)),
+    SOCIAL(Kind::kUnlinkSocial, LinkSocial(peer.UserId(), body, false)),
+};
+
+// The RPC table: every id and its handler; an id not listed is answered with kRpcNotFound.
+struct RpcRoute {
+  std::string_view id;
+  Outcome<std::string> (*call)(MessageRouter&, const std::string& userId, const std::optional<json>& payload);
+};
+
+#define RPC(id, call) \
+  RpcRoute { id, [](MessageRouter& r, const std::string& userId, const std::optional<json>& payload) -> Outcome<std::string> { \
+    (void)r; (void)userId; (void)payload; return call; } }
+
+const RpcRoute kRpcRoutes[] = {
+    RPC(Rpc::kGetLoginData, r.Session().GetLoginData(userId, payload)),
+    RPC(Rpc::kRemoteConfig, r.Session().RemoteConfig()),
+    RPC(Rpc::kCcu, r.Session().OnlineCount()),
+    RPC(Rpc::kJoin, std::string("{}")),
+    RPC(Rpc::kRegisterPush, r.Session().RegisterPush(userId, payload)),
+    RPC(Rpc::kFindCommon, r.Matches().FindCommon(userId, payload)),
+    RPC(Rpc::kCreateMatch, r.Matches().CreateMatch(userId, payload)),
+    RPC(Rpc::kListMatch, r.Matches().ListMatch(userId, payload)),
+    RPC(Rpc::kPlayWithFriend, r.Matches().PlayWithFriend(userId, payload, false)),
+    RPC(Rpc::kPlayWithFriendCommon, r.Matches().PlayWithFriend(userId, payload, true)),
+};
+
+#undef ROUTE
+#undef SOCIAL
+#undef RPC
+
+const Route* FindRoute(std::string_view kind) {
+  for (const auto& route : kRoutes)
+    if (route.kind == kind) return &route;
+  return nullptr;
 }
 }  // namespace
 
@@ -53,9 +109,7 @@ void MessageRouter::Disconnected(Peer& peer) {
 }
 
 void MessageRouter::SendError(Peer& peer, const std::optional<std::string>& cid, const WireError& error) {
-  json envelope = {{"error", {{"code", error.code}, {"message", error.message}}}};
-  if (cid) envelope["cid"] = *cid;
-  peer.Send(JsonFields::Dump(envelope));
+  peer.Send(Wire::EnvelopeText(Protocol::kError, Wire::ErrorAnswer{error.code, error.message}.Write(), cid));
 }
 
 void MessageRouter::Handle(Peer& peer, std::string_view text) {
@@ -65,7 +119,7 @@ void MessageRouter::Handle(Peer& peer, std::string_view text) {
     return;
   }
   std::optional<std::string> cid;
-  if (auto it = envelope->find("cid"); it != envelope->end()) {
+  if (auto it = envelope->find(Protocol::kCid); it != envelope->end()) {
     if (it->is_string() && !it->get_ref<const std::string&>().empty() &&
         it->get_ref<const std::string&>().size() <= kMaxCidLength)
       cid = it->get<std::string>();
@@ -79,8 +133,8 @@ void MessageRouter::Handle(Peer& peer, std::string_view text) {
   std::string key;
   int keys = 0;
   for (const auto& item : envelope->items()) {
-    if (item.key() == "cid") continue;
-    if (IsMessageKey(item.key())) {
+    if (item.key() == Protocol::kCid) continue;
+    if (FindRoute(item.key())) {
       key = item.key();
       ++keys;
     }
@@ -97,7 +151,7 @@ void MessageRouter::Handle(Peer& peer, std::string_view text) {
   Followup followup;
   Outcome<Answer> answer = WireError::Internal("not handled");
   try {
-    answer = Dispatch(peer, key, body, followup);
+    answer = FindRoute(key)->handle(*this, peer, body, followup);
   } catch (const std::exception& e) {
     std::cerr << "message \"" << key << "\" failed: " << e.what() << std::endl;
     answer = WireError::Internal("internal error");
@@ -109,7 +163,7 @@ void MessageRouter::Handle(Peer& peer, std::string_view text) {
   if (cid && !followup.noAnswer) {
     json reply = json::object();
     if (!answer.value().key.empty()) reply[answer.value().key] = answer.value().body;
-    reply["cid"] = *cid;
+    reply[std::string(Protocol::kCid)] = *cid;
     peer.Send(JsonFields::Dump(reply));
   }
   if (followup.joinedMatch) {
@@ -121,61 +175,57 @@ void MessageRouter::Handle(Peer& peer, std::string_view text) {
   }
 }
 
-Outcome<MessageRouter::Answer> MessageRouter::Dispatch(Peer& peer, const std::string& key, const json& body,
-                                                       Followup& followup) {
-  const std::string& userId = peer.UserId();
-  if (key == "ping") return Answer{"pong", json::object()};
-  if (key == "rpc") return Rpc(peer, body);
-  if (key == "match_join") {
-    auto matchId = JsonFields::String(body, "match_id");
-    if (!matchId) return WireError::BadInput("\"match_id\" is missing");
-    if (auto metadata = body.find("metadata"); metadata != body.end() && !metadata->is_object() && !metadata->is_null())
-      return WireError::BadInput("\"metadata\" must be an object");
-    auto self = _core.hub.PresenceOfSession(peer.SessionId());
-    if (!self) return WireError::WrongState("not connected");
-    auto joined = _core.matches.Join(*self, *matchId);
-    if (!joined) return joined.error();
-    // The answer must reach the player before the match-state messages the join sets off.
-    followup.joinedMatch = *matchId;
-    return Answer{"match", joined.value()};
-  }
-  if (key == "match_leave") {
-    auto matchId = JsonFields::String(body, "match_id");
-    if (!matchId) return WireError::BadInput("\"match_id\" is missing");
-    _core.matches.Leave(userId, *matchId);
-    return Answer{};
-  }
-  if (key == "match_data_send") {
-    auto matchId = JsonFields::String(body, "match_id");
-    auto opCode = JsonFields::Integer(body, "op_code");
-    auto data = JsonFields::String(body, "data");
-    if (!matchId || !opCode) return WireError::BadInput("\"match_id\" and \"op_code\" are needed");
-    if (data && data->size() > 4096) return WireError::BadInput("\"data\" is too long");
-    if (*opCode >= 0 && *opCode <= 100) _core.matches.HandleData(userId, *matchId, static_cast<int>(*opCode), data.value_or(""));
-    followup.noAnswer = true;
-    return Answer{};
-  }
-  if (key == "status_update") {
-    auto status = JsonFields::String(body, "status").value_or("");
-    if (status.size() > StatusTracker::kMaxStatusBytes) return WireError::BadInput("\"status\" is too long");
-    _core.status.Update(peer, std::move(status));
-    return Answer{};
-  }
-  if (key == "status_follow") {
-    auto ids = IdList(body, "user_ids", StatusTracker::kMaxFollows);
-    if (!ids) return WireError::BadInput("\"user_ids\" must be a list of user ids");
-    return Answer{"status", _core.status.Follow(peer, *ids)};
-  }
-  auto social = _core.social.Handle(peer, key, body);
-  if (!social) return social.error();
-  return Answer{social.value().first, social.value().second};
+Outcome<MessageRouter::Answer> MessageRouter::MatchJoin(Peer& peer, const json& body, Followup& followup) {
+  auto matchId = JsonFields::String(body, Wire::MatchJoinRequest::kMatchId);
+  if (!matchId) return WireError::BadInput("\"match_id\" is missing");
+  if (auto metadata = body.find(Wire::MatchJoinRequest::kMetadata); metadata != body.end() && !metadata->is_object() && !metadata->is_null())
+    return WireError::BadInput("\"metadata\" must be an object");
+  auto self = _core.hub.PresenceOfSession(peer.SessionId());
+  if (!self) return WireError::WrongState("not connected");
+  auto joined = _core.matches.Join(*self, *matchId);
+  if (!joined) return joined.error();
+  // The answer must reach the player before the match-state messages the join sets off.
+  followup.joinedMatch = *matchId;
+  return Answer{std::string(Protocol::kMatch), joined.value()};
+}
+
+Outcome<MessageRouter::Answer> MessageRouter::MatchLeave(Peer& peer, const json& body) {
+  auto matchId = JsonFields::String(body, Wire::MatchJoinRequest::kMatchId);
+  if (!matchId) return WireError::BadInput("\"match_id\" is missing");
+  _core.matches.Leave(peer.UserId(), *matchId);
+  return Answer{};
+}
+
+Outcome<MessageRouter::Answer> MessageRouter::MatchDataSend(Peer& peer, const json& body, Followup& followup) {
+  auto matchId = JsonFields::String(body, Wire::MatchJoinRequest::kMatchId);
+  auto opCode = JsonFields::Integer(body, Wire::MatchDataSend::kOpCode);
+  auto data = JsonFields::String(body, Wire::MatchDataSend::kData);
+  if (!matchId || !opCode) return WireError::BadInput("\"match_id\" and \"op_code\" are needed");
+  if (data && data->size() > 4096) return WireError::BadInput("\"data\" is too long");
+  if (*opCode >= 0 && *opCode <= 100)
+    _core.matches.HandleData(peer.UserId(), *matchId, static_cast<int>(*opCode), data.value_or(""));
+  followup.noAnswer = true;
+  return Answer{};
+}
+
+Outcome<MessageRouter::Answer> MessageRouter::StatusUpdate(Peer& peer, const json& body) {
+  auto status = JsonFields::String(body, Wire::StatusUpdateRequest::kStatus).value_or("");
+  if (status.size() > StatusTracker::kMaxStatusBytes) return WireError::BadInput("\"status\" is too long");
+  _core.status.Update(peer, std::move(status));
+  return Answer{};
+}
+
+Outcome<MessageRouter::Answer> MessageRouter::StatusFollow(Peer& peer, const json& body) {
+  auto ids = JsonFields::Ids(body, Wire::StatusFollowRequest::kUserIds, StatusTracker::kMaxFollows, /*allowEmpty=*/true);
+  if (!ids) return WireError::BadInput("\"user_ids\" must be a list of user ids");
+  return Answer{std::string(Protocol::kStatus), _core.status.Follow(peer, *ids)};
 }
 
 Outcome<MessageRouter::Answer> MessageRouter::Rpc(Peer& peer, const json& body) {
-  auto id = JsonFields::String(body, "id");
+  auto id = JsonFields::String(body, Wire::RpcCall::kId);
   if (!id || id->empty() || id->size() > 64) return WireError::BadInput("\"id\" is missing");
   std::optional<json> payload;
-  if (auto it = body.find("payload"); it != body.end() && !it->is_null()) {
+  if (auto it = body.find(Wire::RpcCall::kPayload); it != body.end() && !it->is_null()) {
     if (!it->is_string()) return WireError::BadInput("\"payload\" must be a text");
     const auto& text = it->get_ref<const std::string&>();
     if (text.size() > 16384) return WireError::BadInput("\"payload\" is too long");
@@ -186,27 +236,17 @@ Outcome<MessageRouter::Answer> MessageRouter::Rpc(Peer& peer, const json& body) 
   }
   auto result = CallRpc(peer, *id, payload);
   if (!result) return result.error();
-  return Answer{"rpc", {{"id", *id}, {"payload", result.value()}}};
+  return Answer{std::string(Protocol::kRpc), Wire::RpcAnswer{*id, result.value()}.Write()};
 }
 
 Outcome<std::string> MessageRouter::CallRpc(Peer& peer, const std::string& id, const std::optional<json>& payload) {
-  namespace Rpc = Protocol::Rpc;
-  const std::string& userId = peer.UserId();
   const auto& refused = _core.config.testFailRpcs;
   if (std::find(refused.begin(), refused.end(), id) != refused.end()) {
     std::cerr << "rpc " << id << " refused (test flag)" << std::endl;
     return WireError::Internal("refused by --test-fail-rpc");
   }
-  if (id == Rpc::kGetLoginData) return _session.GetLoginData(userId, payload);
-  if (id == Rpc::kRemoteConfig) return _session.RemoteConfig();
-  if (id == Rpc::kCcu) return _session.OnlineCount();
-  if (id == Rpc::kJoin) return std::string("{}");
-  if (id == Rpc::kRegisterPush) return _session.RegisterPush(userId, payload);
-  if (id == Rpc::kFindCommon) return _matchRpcs.FindCommon(userId, payload);
-  if (id == Rpc::kCreateMatch) return _matchRpcs.CreateMatch(userId, payload);
-  if (id == Rpc::kListMatch) return _matchRpcs.ListMatch(userId, payload);
-  if (id == Rpc::kPlayWithFriend) return _matchRpcs.PlayWithFriend(userId, payload, false);
-  if (id == Rpc::kPlayWithFriendCommon) return _matchRpcs.PlayWithFriend(userId, payload, true);
+  for (const auto& route : kRpcRoutes)
+    if (route.id == id) return route.call(*this, peer.UserId(), payload);
   return WireError{Protocol::kRpcNotFound, "rpc not found"};
 }
 

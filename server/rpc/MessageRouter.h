@@ -28,7 +28,6 @@ class MessageRouter {
   void Handle(Peer& peer, std::string_view text);
   void Disconnected(Peer& peer);
 
- private:
   // An answer: its key and body; an empty key answers with the "cid" alone.
   struct Answer {
     std::string key;
@@ -39,8 +38,19 @@ class MessageRouter {
     bool noAnswer = false;                   // the message expects none
     std::optional<std::string> joinedMatch;  // start or resume this match now
   };
-  Outcome<Answer> Dispatch(Peer& peer, const std::string& key, const nlohmann::json& body, Followup& followup);
+
+  // The handlers the dispatch table (MessageRouter.cpp) names for each message kind.
   Outcome<Answer> Rpc(Peer& peer, const nlohmann::json& body);
+  Outcome<Answer> MatchJoin(Peer& peer, const nlohmann::json& body, Followup& followup);
+  Outcome<Answer> MatchLeave(Peer& peer, const nlohmann::json& body);
+  Outcome<Answer> MatchDataSend(Peer& peer, const nlohmann::json& body, Followup& followup);
+  Outcome<Answer> StatusUpdate(Peer& peer, const nlohmann::json& body);
+  Outcome<Answer> StatusFollow(Peer& peer, const nlohmann::json& body);
+  ServerCore& Core() { return _core; }
+  SessionRpcs& Session() { return _session; }
+  MatchRpcs& Matches() { return _matchRpcs; }
+
+ private:
   Outcome<std::string> CallRpc(Peer& peer, const std::string& id, const std::optional<nlohmann::json>& payload);
   void SendError(Peer& peer, const std::optional<std::string>& cid, const WireError& error);
 

@@ -1,5 +1,6 @@
 #include "social/StatusTracker.h"
 
+#include "Presence.h"
 #include "Protocol.h"
 
 namespace Server {
@@ -10,18 +11,18 @@ void StatusTracker::Update(const Peer& peer, std::string status) {
   _hub.SetStatus(peer.SessionId(), std::move(status));
   auto presence = _hub.PresenceOfSession(peer.SessionId());
   if (!presence) return;
-  PushToFollowers(peer.UserId(), {{"joins", json::array({presence->ToJson()})}, {"leaves", json::array()}});
+  PushToFollowers(peer.UserId(), Wire::StatusPresenceEvent{{*presence}, {}}.Write());
 }
 
 json StatusTracker::Follow(const Peer& peer, const std::vector<std::string>& userIds) {
   auto& following = _following[peer.SessionId()];
-  json presences = json::array();
+  Wire::StatusAnswer answer;
   for (const auto& userId : userIds) {
     if (following.size() >= kMaxFollows) break;
     if (_followers[userId].insert(peer.SessionId()).second) following.push_back(userId);
-    if (auto presence = _hub.PresenceOfUser(userId)) presences.push_back(presence->ToJson());
+    if (auto presence = _hub.PresenceOfUser(userId)) answer.presences.push_back(*presence);
   }
-  return {{"presences", presences}};
+  return answer.Write();
 }
 
 void StatusTracker::Disconnected(const Peer& peer, const Presence& lastPresence, bool lastSocket) {
@@ -35,7 +36,7 @@ void StatusTracker::Disconnected(const Peer& peer, const Presence& lastPresence,
     _following.erase(it);
   }
   if (lastSocket)
-    PushToFollowers(peer.UserId(), {{"joins", json::array()}, {"leaves", json::array({lastPresence.ToJson()})}});
+    PushToFollowers(peer.UserId(), Wire::StatusPresenceEvent{{}, {lastPresence}}.Write());
 }
 
 void StatusTracker::PushToFollowers(const std::string& userId, const json& event) {

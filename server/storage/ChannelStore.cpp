@@ -1,4 +1,5 @@
 #include "storage/ChannelStore.h"
+#include "Channels.h"
 
 #include <ctime>
 
@@ -45,8 +46,7 @@ nlohmann::json ChannelStore::Add(const std::string& channelId, const std::string
       .Bind(5, content)
       .Bind(6, now)
       .Run();
-  return {{"channel_id", channelId}, {"message_id", messageId}, {"sender_id", senderId},
-          {"username", username},    {"content", content},      {"create_time", now}};
+  return Wire::ChannelMessage{channelId, messageId, senderId, username, content, now}.Write();
 }
 
 int ChannelStore::CountMessages(const std::string& channelId) {

@@ -1,4 +1,5 @@
 #include "storage/NotificationStore.h"
+#include "Notifications.h"
 
 #include <ctime>
 
@@ -34,8 +35,7 @@ json NotificationStore::Add(const std::string& userId, const std::string& subjec
       .Bind(6, senderId)
       .Bind(7, now)
       .Run();
-  return {{"id", id}, {"subject", subject}, {"content", content}, {"code", code}, {"sender_id", senderId},
-          {"create_time", now}};
+  return Wire::Notification{id, subject, content, code, senderId, now}.Write();
 }
 
 NotificationStore::Page NotificationStore::List(const std::string& userId, int limit, const std::string& cursor) {
@@ -54,12 +54,8 @@ NotificationStore::Page NotificationStore::List(const std::string& userId, int l
       break;
     }
     last = s.Int(0);
-    page.notifications.push_back({{"id", s.Text(1)},
-                                  {"subject", s.Text(2)},
-                                  {"content", s.Text(3)},
-                                  {"code", s.Int(4)},
-                                  {"sender_id", s.Text(5)},
-                                  {"create_time", s.Int(6)}});
+    page.notifications.push_back(
+        Wire::Notification{s.Text(1), s.Text(2), s.Text(3), static_cast<int>(s.Int(4)), s.Text(5), s.Int(6)}.Write());
     ++count;
   }
   return page;

@@ -1,4 +1,5 @@
 #include "web/DeviceAuth.h"
+#include "DeviceLogin.h"
 
 #include <ctime>
 
@@ -34,23 +35,22 @@ HttpResponse DeviceAuth::Handle(const HttpRequest& request) {
     return ErrorResponse(request, http::status::unauthorized, 16, "server key invalid");
   auto body = JsonFields::ParseObject(request.body());
   if (!body) return ErrorResponse(request, http::status::bad_request, 3, "the body must be a JSON object");
-  auto id = JsonFields::String(*body, "id");
+  using Request = Wire::DeviceAuthRequest;
+  auto id = JsonFields::String(*body, Request::kId);
   if (!id || id->size() < 10 || id->size() > 128 || !IsPrintable(*id))
     return ErrorResponse(request, http::status::bad_request, 3, "device id must be 10 to 128 printable characters");
-  const bool create = JsonFields::Bool(*body, "create").value_or(false);
-  std::string username = JsonFields::String(*body, "username").value_or("");
+  const bool create = JsonFields::Bool(*body, Request::kCreate).value_or(false);
+  std::string username = JsonFields::String(*body, Request::kUsername).value_or("");
   if (username.size() > 64 || !IsPrintable(username)) username.clear();
 
   auto login = _core.accounts.LoginDevice(*id, create, username, _core.config.startingChips);
   if (!login) return ErrorResponse(request, http::status::not_found, 5, "no account for this device");
   const std::int64_t now = std::time(nullptr);
   auto issued = _core.tokens.Issue(login->account.userId, now, _core.config.tokenTtlSeconds);
-  json answer = {{"token", issued.token},
-                 {"user_id", login->account.userId},
-                 {"username", login->account.username},
-                 {"created", login->created},
-                 {"create_time", login->account.createTime},
-                 {"expire_time", issued.expireTime}};
+  json answer = Wire::DeviceSession{issued.token,          login->account.userId,
+                                    login->account.username, login->created,
+                                    login->account.createTime, issued.expireTime}
+                    .Write();
   return TextResponse(request, http::status::ok, JsonFields::Dump(answer), "application/json");
 }
 

@@ -1,4 +1,6 @@
 #include "web/HttpTypes.h"
+#include "Envelope.h"
+#include "Protocol.h"
 
 #include "core/JsonFields.h"
 
@@ -18,7 +20,7 @@ HttpResponse TextResponse(const HttpRequest& request, http::status status, std::
 }
 
 HttpResponse ErrorResponse(const HttpRequest& request, http::status status, int code, std::string_view message) {
-  nlohmann::json body = {{"error", {{"code", code}, {"message", std::string(message)}}}};
+  nlohmann::json body = {{Protocol::kError, Wire::ErrorAnswer{code, std::string(message)}.Write()}};
   return TextResponse(request, status, JsonFields::Dump(body), "application/json");
 }
 

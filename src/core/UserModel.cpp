@@ -2,12 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/utils/JsonRead.h"
+#include "LoginData.h"
+#include "WireRead.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/settings/BuildSettings.h"
 
 using nlohmann::json;
-using namespace Utils;
+using namespace Wire::Tolerant;
 
 namespace {
 
@@ -31,36 +32,29 @@ std::vector<std::string> SplitAtDash(const std::string& text) {
 
 UserModel UserModel::FromLoginData(const json& loginData) {
   UserModel m;
-  const json& userData = JsonObject(loginData, "user_data");
-  const json* data = JsonFind(userData, "data");
-  static const json empty = json::object();
-  const json& d = data && data->is_array() && !data->empty() && (*data)[0].is_object() ? (*data)[0] : empty;
-  const json& v = JsonObject(d, "value");
-
+  const Wire::LoginData data = Wire::LoginData::Read(loginData);
   // Chips and the next bonus time are read as 64-bit: a 32-bit read corrupts balances above
   // 2,147,483,647, which the store's packs and the formatter's billions range reach.
-  m._chip = JsonInt64(userData, "chip");
-  const json* createTime = JsonFind(d, "create_time");
-  if (createTime)
-    m._createTime = createTime->is_string() ? ParseInt64(createTime->get<std::string>()) : JsonAsInt64(*createTime);
-  m.SetDailyBonusChip(JsonInt(userData, "daily_bonus"));
-  m._userId = JsonString(d, "user_id");
-  m._userName = JsonString(userData, "user_name");
-  m._winCount = JsonInt(v, "wins");
-  m._lostCount = JsonInt(v, "lost");
-  m._removeAd = JsonBool(v, "remove_ad");
-  m._lastBuyTime = JsonInt64(v, "last_buy_time");
-  m._currentMatchId = JsonString(userData, "match_id");
-  m._hasChatBan = JsonBool(v, "chatBan");
-  m._level = JsonInt(v, "level");
-  m._nextDailyBonusTime = JsonInt64(v, "next_daily");
-  m._gamesPlayed = JsonInt(v, "gamesPlayed");
-  m._getFacebookPrize = JsonBool(v, "facebook_prize");
-  m.SetFacebookId(JsonString(userData, "facebook_id"));
-  m._isBuyer = JsonBool(JsonObject(loginData, "user_value"), "is_buyer");
-  m._campaignStage = JsonInt(userData, "campaign_stage");
-  m._isFeedbackBan = JsonBool(v, "feedback_ban");
-  m._carkifelekPrizeMults = SplitAtDash(JsonString(userData, "prizes"));
+  m._chip = data.chip;
+  m._createTime = data.createTime;
+  m.SetDailyBonusChip(data.dailyBonus);
+  m._userId = data.userId;
+  m._userName = data.userName;
+  m._winCount = data.record.wins;
+  m._lostCount = data.record.lost;
+  m._removeAd = data.record.removeAd;
+  m._lastBuyTime = data.record.lastBuyTime;
+  m._currentMatchId = data.matchId;
+  m._hasChatBan = data.record.chatBan;
+  m._level = data.record.level;
+  m._nextDailyBonusTime = data.record.nextDaily;
+  m._gamesPlayed = data.record.gamesPlayed;
+  m._getFacebookPrize = data.record.facebookPrize;
+  m.SetFacebookId(data.facebookId);
+  m._isBuyer = data.isBuyer;
+  m._campaignStage = data.campaignStage;
+  m._isFeedbackBan = data.record.feedbackBan;
+  m._carkifelekPrizeMults = SplitAtDash(data.prizes);
   return m;
 }
 
@@ -68,7 +62,7 @@ std::vector<int> UserModel::GetCarkifelekPrizeMults() const {
   std::vector<int> mults;
   mults.reserve(_carkifelekPrizeMults.size());
   for (const std::string& text : _carkifelekPrizeMults) {
-    std::int64_t value = ParseInt64(text);
+    std::int64_t value = ToInt64(json(text)).value_or(0);
     mults.push_back(value >= INT32_MIN && value <= INT32_MAX ? static_cast<int>(value) : 0);
   }
   return mults;

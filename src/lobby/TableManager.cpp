@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "LoginData.h"
 #include "net/MessageReader.h"
 
 namespace {
@@ -40,9 +41,9 @@ void TableManager::InitializeTables(const nlohmann::json& loginData) {
   _tables.clear();
   const nlohmann::json* tables = nullptr;
   if (loginData.is_object()) {
-    auto userData = loginData.find("user_data");
+    auto userData = loginData.find(Wire::LoginData::kUserData);
     if (userData != loginData.end() && userData->is_object()) {
-      auto found = userData->find("tables");
+      auto found = userData->find(Wire::LoginData::kTables);
       if (found != userData->end() && found->is_array()) tables = &*found;
     }
   }

@@ -1,8 +1,9 @@
 #include "net/BotGameResponse.h"
 
+#include "MatchStatePayloads.h"
 #include "net/MessageReader.h"
 
-BotGameResponse::BotGameResponse(const nlohmann::json& m) : _matchId(MessageReader::String(m, "bot_match")) {}
+BotGameResponse::BotGameResponse(const nlohmann::json& m) : _matchId(Wire::BotMatchReady::Read(m).botMatch) {}
 
 std::optional<BotGameResponse> BotGameResponse::Read(std::string_view text) {
   auto message = MessageReader::ParseObject(text);

@@ -2,14 +2,14 @@
 // The profile of a bot opponent, as a match-start message describes it. Every field is text.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "MatchStatePayloads.h"
 
 class BotModel {
  public:
   BotModel() = default;
-  // Reads "bot_name", "bot_chip", "bot_win_count", "bot_lose_count", "bot_total_count" and
-  // "opponent_profile_url"; the name loses its control characters.
-  explicit BotModel(const nlohmann::json& message);
+  // The bot part of a match start (Wire::MatchStart) with the opponent's picture address; the
+  // numbers become their decimal texts.
+  BotModel(const Wire::BotOpponent& bot, std::string imageUrl);
 
   const std::string& Username() const { return _username; }
   const std::string& Chip() const { return _chip; }

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MatchStatePayloads.h"
 #include "net/BotModel.h"
 
 class CreateGameResponse {
@@ -19,6 +20,7 @@ class CreateGameResponse {
   CreateGameResponse() = default;
   // Missing keys read as 0, false or empty; "table_id" as -1.
   explicit CreateGameResponse(const nlohmann::json& message);
+  explicit CreateGameResponse(const Wire::MatchStart& message);
   // nullopt when the text is not a JSON object.
   static std::optional<CreateGameResponse> Read(std::string_view text);
 

@@ -1,15 +1,18 @@
 #include "net/CreateNextRoundResponse.h"
 
+#include "MatchStatePayloads.h"
 #include "net/MessageReader.h"
 
 using R = MessageReader;
 
-CreateNextRoundResponse::CreateNextRoundResponse(const nlohmann::json& m)
-    : _isMyTurn(R::Bool(m, "is_your_turn")),
-      _opponentCardCount(R::Int(m, "opponent_card_count")),
-      _totalCardCount(R::Int(m, "total_card_count")),
-      _cardList(R::Cards(m, "player_hand")),
-      _pileList(R::Cards(m, "first_pile")) {}
+CreateNextRoundResponse::CreateNextRoundResponse(const nlohmann::json& message) : CreateNextRoundResponse(Wire::NextRound::Read(message)) {}
+
+CreateNextRoundResponse::CreateNextRoundResponse(const Wire::NextRound& m)
+    : _isMyTurn(m.isYourTurn),
+      _opponentCardCount(m.opponentCardCount),
+      _totalCardCount(m.totalCardCount),
+      _cardList(m.playerHand),
+      _pileList(m.firstPile) {}
 
 std::optional<CreateNextRoundResponse> CreateNextRoundResponse::Read(std::string_view text) {
   auto message = R::ParseObject(text);

@@ -7,10 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MatchStatePayloads.h"
+
 class CreateNextRoundResponse {
  public:
   CreateNextRoundResponse() = default;
   explicit CreateNextRoundResponse(const nlohmann::json& message);
+  explicit CreateNextRoundResponse(const Wire::NextRound& message);
   static std::optional<CreateNextRoundResponse> Read(std::string_view text);
 
   bool IsMyTurn() const { return _isMyTurn; }

@@ -4,6 +4,9 @@
 // NetworkManagerAccount.cpp.
 #include "net/NetworkManager.h"
 
+#include "LoginData.h"
+#include "SessionRpcPayloads.h"
+
 #include <chrono>
 
 #include "core/UserModel.h"
@@ -286,7 +289,7 @@ void NetworkManager::UpdateStatusAsync(const std::string& status) {
 }
 
 Task NetworkManager::UpdateStatusRoutine(std::string status) {
-  nlohmann::ordered_json presence = {{"status", status}, {"chip", UserModelManager::UserChips()}};
+  nlohmann::ordered_json presence = Wire::StatusText{status, UserModelManager::UserChips()}.Write();
   std::shared_ptr<ISocket> socket = _socket;
   co_await socket->UpdateStatus(presence.dump());
 }
@@ -319,7 +322,10 @@ Task NetworkManager::GetCCURoutine() {
   // Any answer proves the connection alive.
   ccuRequest = 0;
   auto parsed = MessageReader::ParseObject(answer.value());
-  if (parsed) Post(UpdateCCUCountEvent(MessageReader::Int(*parsed, "ccu")));
+  if (parsed) {
+    const std::int64_t ccu = Wire::OnlineCount::Read(*parsed).ccu;
+    Post(UpdateCCUCountEvent(ccu >= INT32_MIN && ccu <= INT32_MAX ? static_cast<int>(ccu) : 0));
+  }
 }
 
 // --- login data -------------------------------------------------------------------------------
@@ -327,7 +333,7 @@ Task NetworkManager::GetCCURoutine() {
 void NetworkManager::GetUserData() { StartTask(GetUserDataRoutine()); }
 
 Task NetworkManager::GetUserDataRoutine() {
-  nlohmann::ordered_json request = {{"vers", VERS_CODE}, {"platform", 1}};
+  nlohmann::ordered_json request = Wire::LoginDataRequest{VERS_CODE, 1}.Write();
   auto answer = co_await Rpc(Protocol::Rpc::kGetLoginData, request.dump());
   if (!answer) co_return;
   auto data = MessageReader::ParseObject(answer.value());
@@ -335,8 +341,7 @@ Task NetworkManager::GetUserDataRoutine() {
     Log("Unreadable user data dropped.");
     co_return;
   }
-  auto userData = data->find("user_data");
-  if (userData != data->end() && MessageReader::Bool(*userData, "is_force")) {
+  if (Wire::LoginData::Read(*data).isForce) {
     Post(ForceUpdateEvent());
     co_return;
   }
@@ -380,7 +385,7 @@ void NetworkManager::ReportInterruptedPurchase() {
 }
 
 Task NetworkManager::RegisterPushRoutine() {
-  nlohmann::ordered_json request = {{"id", PlatformServices::Push().SubscriptionId()}};
+  nlohmann::ordered_json request = Wire::RegisterPushPayload{PlatformServices::Push().SubscriptionId()}.Write();
   co_await Rpc(Protocol::Rpc::kRegisterPush, request.dump());
 }
 
@@ -470,8 +475,8 @@ void NetworkManager::OnStatusPresence(const StatusPresenceEvent& event) {
   for (const Presence& presence : event.joins) {
     auto status = MessageReader::ParseObject(presence.status);
     if (!status) continue;
-    Post(UpdateFriendStatus(MessageReader::String(*status, "status"), MessageReader::String(*status, "chip"),
-                            presence.userId));
+    const auto text = Wire::StatusText::Read(*status);
+    Post(UpdateFriendStatus(text.status, text.chip, presence.userId));
   }
 }
 
@@ -532,8 +537,7 @@ void NetworkManager::ResponseFactory(const MatchState& message) {
 }
 
 void NetworkManager::ThrowCard(int cardNo) {
-  nlohmann::json data = {{"thrown_card", cardNo}};
-  StartTask(SendMatchStateRoutine(Protocol::OpCode::kThrow, data.dump()));
+  StartTask(SendMatchStateRoutine(Protocol::OpCode::kThrow, Wire::Throw{cardNo}.Write().dump()));
 }
 
 Task NetworkManager::SendMatchStateRoutine(std::int64_t opCode, std::string data) {

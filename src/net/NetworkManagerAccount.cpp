@@ -1,6 +1,7 @@
 // NetworkManager's account and chip calls: credits, the prize wheel, the daily bonus, store
 // verification with the interrupted-purchase marker, prizes, the push service's gift, the
 // display name, and problem reports.
+#include "EconomyRpcPayloads.h"
 #include "core/UserModelManager.h"
 #include "core/events/AdInfoEvent.h"
 #include "core/events/BuyChipsEvent.h"
@@ -20,6 +21,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/settings/BuildSettings.h"
+
+using K = Wire::EconomyKey;
 
 namespace {
 
@@ -57,10 +60,10 @@ Task NetworkManager::BuyChipsRoutine(std::string chip, Credit credit) {
   const char* reason = credit == Credit::AdWatched    ? "Ad Watched"
                        : credit == Credit::DailyBonus ? "Daily Bonus Watched"
                                                       : "Notification";
-  nlohmann::ordered_json request = {{"chip", chip}, {"reason", reason}};
+  nlohmann::ordered_json request = Wire::BuyChipsPayload{chip, reason}.Write();
   auto answer = co_await Rpc(Protocol::Rpc::kBuyChips, request.dump());
   if (!answer) co_return;
-  std::int64_t balance = MessageReader::Int64(Answer(answer.value()), "chip");
+  std::int64_t balance = MessageReader::Int64(Answer(answer.value()), K::kChip);
   // Only a balance above the one held is a credit; anything else is ignored.
   if (balance > UserModelManager::Chips()) {
     Log((credit == Credit::Notification ? "Chip Notification Prize. Payload : " : "Ad watched. Payload : ") +
@@ -84,13 +87,13 @@ void NetworkManager::Spin(const std::string& prize, std::function<void(int)> res
 }
 
 Task NetworkManager::SpinRoutine(std::string prize, std::function<void(int)> result) {
-  nlohmann::ordered_json request = {{"chips", prize}};
+  nlohmann::ordered_json request = Wire::SpinPayload{prize}.Write();
   auto answer = co_await Rpc(Protocol::Rpc::kSpin, request.dump());
   if (!answer) co_return;
   nlohmann::json spin = Answer(answer.value());
   // A balance the answer does not carry is not a balance of 0.
-  if (MessageReader::Has(spin, "chip")) UserModelManager::SetChips(MessageReader::Int64(spin, "chip"));
-  int mult = MessageReader::Int(spin, "mult");
+  if (MessageReader::Has(spin, K::kChip)) UserModelManager::SetChips(MessageReader::Int64(spin, K::kChip));
+  int mult = MessageReader::Int(spin, K::kMult);
   std::weak_ptr<bool> alive = _alive;
   MainThreadDispatcher::Enqueue([alive, result = std::move(result), mult] {
     if (alive.lock() && result) result(mult);
@@ -103,10 +106,10 @@ Task NetworkManager::GetNextDailyBonusRoutine() {
   auto answer = co_await Rpc(Protocol::Rpc::kGetNextDailyBonus);
   if (!answer) co_return;
   nlohmann::json bonus = Answer(answer.value());
-  int chips = MessageReader::Int(bonus, "bonus");
+  int chips = MessageReader::Int(bonus, K::kBonus);
   if (chips <= 0) co_return;
   UserModelManager::SetDailyBonusChip(chips);
-  UserModelManager::SetNextDailyBonusTime(MessageReader::Int64(bonus, "next_daily"));
+  UserModelManager::SetNextDailyBonusTime(MessageReader::Int64(bonus, K::kNextDaily));
   Post(UpdateUserModel());
 }
 
@@ -131,10 +134,7 @@ void NetworkManager::BeforeBuyChips(const std::string& productId, std::int64_t c
 }
 
 nlohmann::ordered_json NetworkManager::VerificationFields(const std::string& productId, const std::string& token) {
-  return {{"product_id", productId},
-          {"package_name", kPackageName},
-          {"purchase_token", token},
-          {"is_subscription", "false"}};
+  return Wire::PaymentVerification{productId, kPackageName, token, std::nullopt}.Write();
 }
 
 void NetworkManager::ValidatePurchase(std::int64_t coin, const std::string& productId, const std::string& token,
@@ -145,11 +145,11 @@ void NetworkManager::ValidatePurchase(std::int64_t coin, const std::string& prod
 Task NetworkManager::ValidatePurchaseRoutine(std::int64_t coin, std::string productId, std::string token,
                                              std::function<void(bool, std::int64_t)> result) {
   nlohmann::ordered_json request = VerificationFields(productId, token);
-  request["coin_amount"] = std::to_string(coin);
+  request[K::kCoinAmount] = std::to_string(coin);
   auto answer = co_await Rpc(Protocol::Rpc::kGoogleVerifyPayment, request.dump());
   if (!answer) co_return;
   nlohmann::json verified = Answer(answer.value());
-  if (result) result(MessageReader::Bool(verified, "success"), MessageReader::Int64(verified, "coin"));
+  if (result) result(MessageReader::Bool(verified, K::kSuccess), MessageReader::Int64(verified, K::kCoin));
 }
 
 void NetworkManager::UpdateChipRequest(std::int64_t coinAmount, std::int64_t coin) {
@@ -193,7 +193,7 @@ void NetworkManager::ValidateAd(const std::string& productId, const std::string&
 Task NetworkManager::ValidateAdRoutine(std::string productId, std::string token, std::function<void(bool)> result) {
   auto answer = co_await Rpc(Protocol::Rpc::kGoogleVerifyPaymentAd, VerificationFields(productId, token).dump());
   if (!answer) co_return;
-  if (result) result(MessageReader::Bool(Answer(answer.value()), "success"));
+  if (result) result(MessageReader::Bool(Answer(answer.value()), K::kSuccess));
 }
 
 void NetworkManager::RemoveAd() {
@@ -212,7 +212,7 @@ void NetworkManager::BuyRemoveAd(std::function<void(bool)> isSuccess) {
 Task NetworkManager::BuyRemoveAdRoutine(std::function<void(bool)> isSuccess) {
   auto answer = co_await Rpc(Protocol::Rpc::kBuyRemoveAd);
   if (!answer) co_return;
-  if (isSuccess) isSuccess(MessageReader::String(Answer(answer.value()), "ok") == "ok");
+  if (isSuccess) isSuccess(MessageReader::String(Answer(answer.value()), K::kOk) == K::kOk);
 }
 
 // --- one-time prizes --------------------------------------------------------------------------
@@ -238,7 +238,7 @@ Task NetworkManager::PrizeRoutine(Prize prize) {
   auto rpcId = prize == Prize::Facebook ? Protocol::Rpc::kFacebookPrize : Protocol::Rpc::kFiveStarPrize;
   auto answer = co_await Rpc(rpcId);
   if (!answer) co_return;
-  std::int64_t balance = MessageReader::Int64(Answer(answer.value()), "chip");
+  std::int64_t balance = MessageReader::Int64(Answer(answer.value()), K::kChip);
   if (balance <= 0) {
     Post(ServerInfoEvent(kPrizeTakenBefore));
     co_return;
@@ -275,8 +275,8 @@ void NetworkManager::InitPushService() {
 void NetworkManager::HandleNotificationOpened(const PushNotification& notification) {
   if (!notification.additionalData.is_object()) return;
   // The gift is claimed one second after the next connection.
-  if (MessageReader::Has(notification.additionalData, "prize"))
-    _notifPrize = MessageReader::String(notification.additionalData, "prize");
+  if (MessageReader::Has(notification.additionalData, K::kPrize))
+    _notifPrize = MessageReader::String(notification.additionalData, K::kPrize);
 }
 
 // --- problem reports --------------------------------------------------------------------------

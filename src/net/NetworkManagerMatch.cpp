@@ -2,6 +2,8 @@
 // resumption, the bot route, the open-table list, leaving and quitting the search.
 #include <iostream>
 
+#include "MatchRpcPayloads.h"
+#include "MatchStatePayloads.h"
 #include "core/UserModelManager.h"
 #include "core/events/InsufficientChipEvent.h"
 #include "core/events/LoadingEvent.h"
@@ -55,7 +57,7 @@ void NetworkManager::DeleteSavedMatch() { PlayerPrefs::DeleteKey(MATCH_ID); }
 
 std::map<std::string, std::string> NetworkManager::JoinMetadata(int roomId) const {
   auto room = TableManager::GetTable(roomId);
-  return {{"bet", std::to_string(room ? room->Bet() : 0)}, {"table_id", std::to_string(roomId)}};
+  return Wire::JoinMetadata::Write(room ? room->Bet() : 0, roomId);
 }
 
 Future<Match> NetworkManager::Join(const std::string& matchId, const std::map<std::string, std::string>& metadata) {
@@ -89,7 +91,7 @@ Task NetworkManager::FindMatchRoutine(int roomId, int point) {
   Post(StartMatchmakingEvent(roomId));
   TableManager::SetCurrentPoint(point);
 
-  nlohmann::ordered_json request = {{"id", std::to_string(roomId)}, {"point", std::to_string(point)}};
+  nlohmann::ordered_json request = Wire::FindCommonPayload{roomId, point}.Write();
   auto answer = co_await Rpc(Protocol::Rpc::kFindCommon, request.dump());
   if (!answer) {
     // The search screen is up: it closes and the player is told (MATCHMAKING_FAILED).
@@ -128,8 +130,7 @@ Task NetworkManager::CreateMatchRoutine(int roomId, std::int64_t bet, int points
     co_return;
   }
   Post(LoadingEvent(true, kLoading));
-  nlohmann::ordered_json request = {
-      {"id", std::to_string(roomId)}, {"bet", std::to_string(bet)}, {"point", std::to_string(points)}};
+  nlohmann::ordered_json request = Wire::CreateMatchPayload{roomId, bet, points}.Write();
   DebugLog("Create Match : " + request.dump());
   auto answer = co_await Rpc(Protocol::Rpc::kCreateMatch, request.dump());
   if (!answer) {
@@ -234,7 +235,7 @@ Task NetworkManager::RouteToBotGameRoutine(std::string matchId) {
 void NetworkManager::ListMatches(int roomId) { StartTask(ListMatchesRoutine(roomId)); }
 
 Task NetworkManager::ListMatchesRoutine(int roomId) {
-  nlohmann::json request = {{"id", roomId}};
+  nlohmann::json request = Wire::ListMatchPayload{roomId}.Write();
   auto answer = co_await Rpc(Protocol::Rpc::kListMatch, request.dump());
   if (!answer) co_return;
   DebugLog("Match List : " + answer.value());
@@ -263,7 +264,7 @@ void NetworkManager::QuitMatchmaking() { StartTask(QuitMatchmakingRoutine()); }
 
 Task NetworkManager::QuitMatchmakingRoutine() {
   Log("Aborting matchmaking. Match id : " + (_matchInfo ? _matchInfo->matchId : std::string()));
-  nlohmann::json data = {{"quit", true}};
+  nlohmann::json data = Wire::Quit{}.Write();
   co_await SendMatchState(Protocol::OpCode::kQuit, data.dump());
 }
 
@@ -272,7 +273,7 @@ void NetworkManager::LeaveGame() { StartTask(LeaveGameRoutine()); }
 Task NetworkManager::LeaveGameRoutine() {
   Post(LoadingEvent(true, kLoading));
   Log("REQ : User wanna leave game");
-  nlohmann::json data = {{"leave_game", true}};
+  nlohmann::json data = Wire::Leave{}.Write();
   auto sent = co_await SendMatchState(Protocol::OpCode::kLeave, data.dump());
   if (sent) UpdateStatus(PlayerStatus::Online);
 }
@@ -319,7 +320,7 @@ Task NetworkManager::PlayMatchWithFriendRoutine(int roomId, std::string uid, boo
     co_return;
   }
   if (matchId.empty()) {
-    nlohmann::ordered_json request = {{"id", std::to_string(roomId)}, {"uid", uid}};
+    nlohmann::ordered_json request = Wire::PlayWithFriendPayload{roomId, uid}.Write();
     auto rpcId = isDuello ? Protocol::Rpc::kPlayWithFriendCommon : Protocol::Rpc::kPlayWithFriend;
     auto answer = co_await Rpc(rpcId, request.dump());
     if (!answer) {

@@ -7,10 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MatchStatePayloads.h"
+
 class NextMoveResponse {
  public:
   NextMoveResponse() = default;
   explicit NextMoveResponse(const nlohmann::json& message);
+  explicit NextMoveResponse(const Wire::NextHands& message);
   static std::optional<NextMoveResponse> Read(std::string_view text);
 
   const std::vector<int>& getCardList() const { return _cardList; }

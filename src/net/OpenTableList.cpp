@@ -1,31 +1,30 @@
 #include "net/OpenTableList.h"
 
-#include "net/MessageReader.h"
+#include "MatchRpcPayloads.h"
+#include "WireRead.h"
 
-using R = MessageReader;
+namespace {
+Models::TableViewModel ToView(const Wire::OpenTable& t) {
+  Models::TableViewModel table;
+  table.Id = t.matchId;
+  if (!t.labelRead) return table;
+  table.Bet = t.bet;
+  table.PlayerChip = t.chip;
+  table.Name = t.name;
+  table.PpUrl = t.pp;
+  table.Points = t.point;
+  return table;
+}
+}  // namespace
 
 std::vector<Models::TableViewModel> OpenTableList::Read(std::string_view answer, std::size_t maxTables) {
   std::vector<Models::TableViewModel> tables;
-  auto parsed = R::ParseObject(answer);
+  auto parsed = Wire::Tolerant::ParseObject(answer);
   if (!parsed) return tables;
-  auto matches = parsed->find("matches");
-  if (matches == parsed->end() || !matches->is_array()) return tables;
-  for (const auto& match : *matches) {
-    if (tables.size() >= maxTables) break;
-    tables.push_back(ReadLabel(match));
-  }
+  for (const auto& t : Wire::OpenTables::Read(*parsed, maxTables).matches) tables.push_back(ToView(t));
   return tables;
 }
 
 Models::TableViewModel OpenTableList::ReadLabel(const nlohmann::json& match) {
-  Models::TableViewModel table;
-  table.Id = R::String(match, "match_id");
-  auto label = R::ParseObject(R::String(match, "label"));
-  if (!label) return table;
-  table.Bet = R::Int64(*label, "bet");
-  table.PlayerChip = R::Int64(*label, "chip");
-  table.Name = R::Name(*label, "name");
-  table.PpUrl = R::String(*label, "pp");
-  table.Points = R::Int(*label, "point");
-  return table;
+  return ToView(Wire::OpenTables::ReadOne(match));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The remote settings of the "rc" answer: a JSON array whose first element holds the switches.
-// Read once into plain values (never throws); NetworkManager applies them in their order.
+// The remote settings of the "rc" answer (Wire::RemoteConfig), read once into the values the
+// client applies (never throws); NetworkManager applies them in their order.
 #include <cstdint>
 #include <optional>
 #include <string>

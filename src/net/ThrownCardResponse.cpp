@@ -1,21 +1,24 @@
 #include "net/ThrownCardResponse.h"
 
+#include "MatchStatePayloads.h"
 #include "net/MessageReader.h"
 
 using R = MessageReader;
 
-ThrownCardResponse::ThrownCardResponse(const nlohmann::json& m)
-    : _playerId(R::String(m, "thrown_user")),
-      _cardNo(R::Int(m, "thrown_card")),
-      _whosePisti(R::String(m, "whose_pisti")),
-      _isPisti(R::HasValue(m, "whose_pisti")),
-      _whoseCollect(R::String(m, "whose_collect")),
-      _isCollect(R::HasValue(m, "whose_collect")),
-      _otherPoints(R::Int(m, "other_point")),
-      _points(R::Int(m, "player_point")),
-      _myCollectCardCount(R::Int(m, "your_total_card", -1)),
-      _opponentCollectCardCount(R::Int(m, "opponent_total_card", -1)),
-      _thrownCardPoint(R::Int(m, "thrown_card_point")) {}
+ThrownCardResponse::ThrownCardResponse(const nlohmann::json& message) : ThrownCardResponse(Wire::ThrowAccepted::Read(message)) {}
+
+ThrownCardResponse::ThrownCardResponse(const Wire::ThrowAccepted& m)
+    : _playerId(m.thrownUser),
+      _cardNo(m.thrownCard),
+      _whosePisti(m.whosePisti.value_or("")),
+      _isPisti(m.whosePisti.has_value()),
+      _whoseCollect(m.whoseCollect.value_or("")),
+      _isCollect(m.whoseCollect.has_value()),
+      _otherPoints(m.otherPoint),
+      _points(m.playerPoint),
+      _myCollectCardCount(m.yourTotalCard),
+      _opponentCollectCardCount(m.opponentTotalCard),
+      _thrownCardPoint(m.thrownCardPoint) {}
 
 std::optional<ThrownCardResponse> ThrownCardResponse::Read(std::string_view text) {
   auto message = R::ParseObject(text);

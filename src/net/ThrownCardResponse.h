@@ -8,11 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MatchStatePayloads.h"
+
 class ThrownCardResponse {
  public:
   ThrownCardResponse() = default;
   // "your_total_card" and "opponent_total_card" read as -1 when absent: the screen keeps its count.
   explicit ThrownCardResponse(const nlohmann::json& message);
+  explicit ThrownCardResponse(const Wire::ThrowAccepted& message);
   static std::optional<ThrownCardResponse> Read(std::string_view text);
 
   const std::string& getPlayerId() const { return _playerId; }

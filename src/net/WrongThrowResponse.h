@@ -7,10 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MatchStatePayloads.h"
+
 class WrongThrowResponse {
  public:
   WrongThrowResponse() = default;
   explicit WrongThrowResponse(const nlohmann::json& message);
+  explicit WrongThrowResponse(const Wire::ThrowRefused& message);
   static std::optional<WrongThrowResponse> Read(std::string_view text);
 
   const std::vector<int>& GetCardList() const { return _cardList; }

@@ -88,11 +88,11 @@ TEST_F(UserModelTest, HostileLoginDataNeverThrows) {
       "42",
       R"("text")",
       R"({"user_data": []})",
-      R"({"user_data": {"chip": "500", "daily_bonus": true, "user_name": 7, "data": "x"}})",
+      R"({"user_data": {"chip": "500 chips", "daily_bonus": true, "user_name": 7, "data": "x"}})",
       R"({"user_data": {"chip": 1e300, "data": [null]}})",
       R"({"user_data": {"chip": -1e300, "data": [{"value": []}]}})",
       R"({"user_data": {"chip": 18446744073709551615, "campaign_stage": 99999999999}})",
-      R"({"user_data": {"data": [{"user_id": {}, "create_time": "12ab", "value": {"wins": "3", "chatBan": 1}}]}})",
+      R"({"user_data": {"data": [{"user_id": {}, "create_time": "12ab", "value": {"wins": "three", "chatBan": 1}}]}})",
       R"({"user_data": {"prizes": "--x-7-99999999999-"}, "user_value": "yes"})",
       R"({"user_data": {"facebook_id": null, "match_id": [1]}})",
   };
@@ -108,6 +108,16 @@ TEST_F(UserModelTest, HostileLoginDataNeverThrows) {
   }
   UserModel prizes = UserModel::FromLoginData(json::parse(R"({"user_data": {"prizes": "--x-7-99999999999-"}})"));
   EXPECT_EQ(prizes.GetCarkifelekPrizeMults(), (std::vector<int>{0, 0, 0, 7, 0, 0}));  // positions kept
+}
+
+TEST_F(UserModelTest, NumbersSentAsTextAreReadByTheOneServerRule) {
+  // The login data is read by the same tolerant rule as every other server message.
+  UserModel m = UserModel::FromLoginData(json::parse(
+      R"({"user_data": {"chip": "5000", "data": [{"create_time": "1700000000", "value": {"wins": "3", "remove_ad": "true"}}]}})"));
+  EXPECT_EQ(m.Chip(), 5000);
+  EXPECT_EQ(m.CreateTime(), 1700000000);
+  EXPECT_EQ(m.WinCount(), 3);
+  EXPECT_TRUE(m.IsRemoveAd());
 }
 
 TEST_F(UserModelTest, IntegralFloatsAndNumericCreateTimeAreRead) {

@@ -3,13 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/UserModelManager.h"
-#include "core/utils/JsonRead.h"
+#include "MatchStatePayloads.h"
 
 UserModelChangedEvent::UserModelChangedEvent(const nlohmann::json& data)
-    : _currentChip(Utils::JsonInt64(data, "chip")),
-      _totalGame(Utils::JsonInt(data, "total")),
-      _lost(Utils::JsonInt(data, "lost")),
-      _wins(Utils::JsonInt(data, "wins")) {
+    : UserModelChangedEvent(Wire::RecordChanged::Read(data)) {}
+
+UserModelChangedEvent::UserModelChangedEvent(const Wire::RecordChanged& data)
+    : _currentChip(data.chip), _totalGame(data.total), _lost(data.lost), _wins(data.wins) {
   if (UserModel* record = UserModelManager::GetUserModel()) {
     record->SetChip(_currentChip);
     record->SetWin(_wins);

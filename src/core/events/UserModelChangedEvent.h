@@ -1,13 +1,16 @@
 #pragma once
-// The record-changed match-state message ({"chip", "wins", "lost", "total"}, missing keys as 0).
+// The record-changed match-state message (Wire::RecordChanged, missing values as 0).
 // Building it writes those four values into the current player's record, when there is one.
 #include <cstdint>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
+
+#include "MatchStatePayloads.h"
 
 class UserModelChangedEvent {
  public:
   explicit UserModelChangedEvent(const nlohmann::json& data);
+  explicit UserModelChangedEvent(const Wire::RecordChanged& data);
 
   std::int64_t CurrentChip() const { return _currentChip; }
   int TotalGame() const { return _totalGame; }

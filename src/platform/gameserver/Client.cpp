@@ -4,7 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DeviceLogin.h"
+#include "Envelope.h"
 #include "Protocol.h"
+#include "WireRead.h"
+#include "WireStrict.h"
 #include "platform/gameserver/GameServerJson.h"
 #include "platform/gameserver/HttpExchange.h"
 #include "platform/gameserver/Socket.h"
@@ -27,19 +31,17 @@ Result<Session> ReadAuthAnswer(const Result<HttpResponse>& answer) {
   json body = json::parse(response.body, nullptr, false);
   if (response.status != 200) {
     Error error{"HTTP " + std::to_string(response.status), response.status};
-    if (body.is_object() && body.contains("error")) {
-      const json& e = body["error"];
-      std::string message = GameServerJson::String(e, "message");
-      if (!message.empty()) error.message = message;
-      if (auto code = GameServerJson::Int(e, "code")) error.code = static_cast<int>(code);
+    if (const json* e = Wire::Tolerant::Find(body, Protocol::kError)) {
+      auto answer = Wire::ErrorAnswer::Read(*e);
+      if (!answer.message.empty()) error.message = answer.message;
+      if (answer.code) error.code = answer.code;
     }
     return error;
   }
-  std::string token = GameServerJson::String(body, "token");
-  if (token.empty()) return Error{"the server's authentication answer holds no session", response.status};
-  return Session(std::move(token), GameServerJson::String(body, "user_id"), GameServerJson::String(body, "username"),
-                 GameServerJson::Bool(body, "created"), GameServerJson::Int(body, "create_time"),
-                 GameServerJson::Int(body, "expire_time"));
+  auto session = Wire::DeviceSession::Read(body);
+  if (session.token.empty()) return Error{"the server's authentication answer holds no session", response.status};
+  return Session(std::move(session.token), session.userId, session.username, session.created, session.createTime,
+                 session.expireTime);
 }
 }  // namespace
 
@@ -60,7 +62,7 @@ Future<Session> Client::AuthenticateDevice(const std::string& id, bool create, c
   request.target = std::string(Protocol::kAuthDevicePath);
   request.authorization = "Basic " + Base64(_serverKey + ":");
   request.contentType = "application/json";
-  request.body = json{{"id", id}, {"create", create}, {"username", username}}.dump(-1, ' ', false, json::error_handler_t::replace);
+  request.body = Wire::Strict::Dump(Wire::DeviceAuthRequest{id, create, username}.Write());
   Promise<Session> promise;
   HttpExchange::Run(_endpoint, std::move(request), [promise](Result<HttpResponse> answer) {
     Result<Session> session = ReadAuthAnswer(answer);

@@ -1,5 +1,7 @@
 #include "platform/gameserver/EnvelopeSocket.h"
 
+#include "AccountMessages.h"
+#include "Envelope.h"
 #include "Protocol.h"
 #include "platform/gameserver/GameServerJson.h"
 #include "platform/gameserver/GameServerLog.h"
@@ -22,71 +24,66 @@ Future<Unit> Done(const Future<json>& answer) {
   return Map<Unit>(answer, [](const json&) { return Unit{}; });
 }
 
-json Ids(const std::vector<std::string>& ids) { return json{{"ids", ids}}; }
+json Ids(const std::vector<std::string>& ids) { return Wire::FriendIdsRequest{ids}.Write(); }
 }  // namespace
 
 Future<std::string> EnvelopeSocket::Rpc(const std::string& id, std::optional<std::string> payload) {
-  json body{{"id", id}};
-  if (payload) body["payload"] = *payload;
-  return Map<std::string>(Send(Protocol::kRpc, std::move(body), Protocol::kRpc, true),
-                          [](const json& a) { return GameServerJson::String(a, "payload"); });
+  return Map<std::string>(Send(Protocol::kRpc, Wire::RpcCall{id, std::move(payload)}.Write(), Protocol::kRpc, true),
+                          [](const json& a) { return Wire::RpcAnswer::Read(a).payload; });
 }
 
 Future<Match> EnvelopeSocket::JoinMatch(const std::string& matchId, const std::map<std::string, std::string>& metadata) {
-  json body{{"match_id", matchId}};
-  if (!metadata.empty()) body["metadata"] = metadata;
-  return Map<Match>(Send(Protocol::kMatchJoin, std::move(body), Protocol::kMatch, true), &GameServerJson::ReadMatch);
+  return Map<Match>(Send(Protocol::kMatchJoin, Wire::MatchJoinRequest{matchId, metadata}.Write(), Protocol::kMatch, true),
+                    &GameServerJson::ReadMatch);
 }
 
 Future<Unit> EnvelopeSocket::LeaveMatch(const std::string& matchId) {
-  return Done(Send(Protocol::kMatchLeave, json{{"match_id", matchId}}, "", true));
+  return Done(Send(Protocol::kMatchLeave, Wire::MatchLeaveRequest{matchId}.Write(), "", true));
 }
 
 Future<Unit> EnvelopeSocket::SendMatchState(const std::string& matchId, std::int64_t opCode, const std::string& data,
                                             const std::vector<Presence>& presences) {
-  json list = json::array();
-  for (const auto& p : presences) list.push_back(GameServerJson::Write(p));
-  json body{{"match_id", matchId}, {"op_code", opCode}, {"data", data}, {"presences", std::move(list)}};
-  return Done(Send(Protocol::kMatchDataSend, std::move(body), "", false));
+  return Done(Send(Protocol::kMatchDataSend, Wire::MatchDataSend{matchId, opCode, data, presences}.Write(), "", false));
 }
 
 Future<Unit> EnvelopeSocket::UpdateStatus(const std::string& status) {
-  return Done(Send(Protocol::kStatusUpdate, json{{"status", status}}, "", true));
+  return Done(Send(Protocol::kStatusUpdate, Wire::StatusUpdateRequest{status}.Write(), "", true));
 }
 
 Future<std::vector<Presence>> EnvelopeSocket::FollowUsers(const std::vector<std::string>& userIds) {
-  return Map<std::vector<Presence>>(Send(Protocol::kStatusFollow, json{{"user_ids", userIds}}, Protocol::kStatus, true),
-                                    [](const json& a) { return GameServerJson::ReadPresences(a, "presences"); });
+  return Map<std::vector<Presence>>(
+      Send(Protocol::kStatusFollow, Wire::StatusFollowRequest{userIds}.Write(), Protocol::kStatus, true),
+      [](const json& a) { return Wire::StatusAnswer::Read(a).presences; });
 }
 
 Future<Channel> EnvelopeSocket::JoinChat(const std::string& target, int type, bool persistence, bool hidden) {
-  json body{{"target", target}, {"type", type}, {"persistence", persistence}, {"hidden", hidden}};
+  json body = Wire::ChannelJoinRequest{target, type, persistence, hidden}.Write();
   return Map<Channel>(Send(Protocol::kChannelJoin, std::move(body), Protocol::kChannel, true),
                       &GameServerJson::ReadChannel);
 }
 
 Future<Unit> EnvelopeSocket::LeaveChat(const std::string& channelId) {
-  return Done(Send(Protocol::kChannelLeave, json{{"channel_id", channelId}}, "", true));
+  return Done(Send(Protocol::kChannelLeave, Wire::ChannelLeaveRequest{channelId}.Write(), "", true));
 }
 
 Future<ChannelMessageAck> EnvelopeSocket::WriteChatMessage(const std::string& channelId, const std::string& content) {
-  json body{{"channel_id", channelId}, {"content", content}};
+  json body = Wire::ChannelMessageSendRequest{channelId, content}.Write();
   return Map<ChannelMessageAck>(Send(Protocol::kChannelMessageSend, std::move(body), Protocol::kChannelMessageAck, true),
                                 &GameServerJson::ReadChannelMessageAck);
 }
 
 Future<NotificationList> EnvelopeSocket::ListNotifications(int limit, const std::string& cursor) {
-  json body{{"limit", limit}, {"cursor", cursor}};
+  json body = Wire::NotificationsListRequest{limit, cursor}.Write();
   return Map<NotificationList>(Send(Protocol::kNotificationsList, std::move(body), Protocol::kNotifications, true),
                                &GameServerJson::ReadNotificationList);
 }
 
 Future<Unit> EnvelopeSocket::DeleteNotifications(const std::vector<std::string>& ids) {
-  return Done(Send(Protocol::kNotificationsDelete, Ids(ids), "", true));
+  return Done(Send(Protocol::kNotificationsDelete, Wire::NotificationsDeleteRequest{ids}.Write(), "", true));
 }
 
 Future<FriendList> EnvelopeSocket::ListFriends(std::optional<int> state, int limit, const std::string& cursor) {
-  json body{{"limit", limit}, {"state", state ? json(*state) : json(nullptr)}, {"cursor", cursor}};
+  json body = Wire::FriendsListRequest{state, limit, cursor}.Write();
   return Map<FriendList>(Send(Protocol::kFriendsList, std::move(body), Protocol::kFriends, true),
                          &GameServerJson::ReadFriendList);
 }
@@ -105,25 +102,22 @@ Future<Unit> EnvelopeSocket::BlockFriends(const std::vector<std::string>& ids) {
 
 Future<LeaderboardRecordList> EnvelopeSocket::ListLeaderboardRecords(const std::string& leaderboardId, int limit,
                                                                      const std::string& cursor) {
-  json body{{"leaderboard_id", leaderboardId}, {"limit", limit}, {"cursor", cursor}};
+  json body = Wire::LeaderboardRecordsListRequest{leaderboardId, limit, cursor}.Write();
   return Map<LeaderboardRecordList>(
       Send(Protocol::kLeaderboardRecordsList, std::move(body), Protocol::kLeaderboardRecords, true),
       &GameServerJson::ReadLeaderboardRecordList);
 }
 
 Future<Unit> EnvelopeSocket::UpdateAccount(std::optional<std::string> displayName, std::optional<std::string> avatarUrl) {
-  json body = json::object();
-  if (displayName) body["display_name"] = *displayName;
-  if (avatarUrl) body["avatar_url"] = *avatarUrl;
-  return Done(Send(Protocol::kAccountUpdate, std::move(body), "", true));
+  return Done(Send(Protocol::kAccountUpdate, Wire::AccountUpdateRequest{displayName, avatarUrl}.Write(), "", true));
 }
 
 Future<Unit> EnvelopeSocket::LinkSocial(const std::string& token, bool import) {
-  return Done(Send(Protocol::kLinkSocial, json{{"token", token}, {"import", import}}, "", true));
+  return Done(Send(Protocol::kLinkSocial, Wire::LinkSocialRequest{token, import}.Write(), "", true));
 }
 
 Future<Unit> EnvelopeSocket::UnlinkSocial(const std::string& token) {
-  return Done(Send(Protocol::kUnlinkSocial, json{{"token", token}}, "", true));
+  return Done(Send(Protocol::kUnlinkSocial, Wire::LinkSocialRequest{token, std::nullopt}.Write(), "", true));
 }
 
 // --- transport side ---------------------------------------------------------------------------
@@ -141,18 +135,14 @@ void EnvelopeSocket::FailPending(const Error& error) {
 }
 
 std::string EnvelopeSocket::EnvelopeText(std::string_view key, const json& body, const std::string& cid) {
-  json envelope = json::object();
-  envelope[std::string(key)] = body;
-  if (!cid.empty()) envelope[std::string(Protocol::kCid)] = cid;
   // Text the player typed may hold invalid UTF-8; it is replaced rather than thrown on.
-  return envelope.dump(-1, ' ', false, json::error_handler_t::replace);
+  return Wire::EnvelopeText(key, body, cid.empty() ? std::nullopt : std::optional(cid));
 }
 
 namespace {
 Error ReadError(const json& value) {
-  if (value.is_string()) return {value.get<std::string>(), 0};
-  return {GameServerJson::String(value, "message"), static_cast<int>(std::clamp<std::int64_t>(
-                                                        GameServerJson::Int(value, "code"), INT32_MIN, INT32_MAX))};
+  auto answer = Wire::ErrorAnswer::Read(value);
+  return {answer.message, answer.code};
 }
 }  // namespace
 

@@ -1,18 +1,19 @@
 #pragma once
-// Reading and writing the game server's objects. Readers never throw: a missing key or a value
-// of the wrong type reads as 0, false or empty; a list stops at kMaxListItems.
+// Reading and writing the game server's objects: each call forwards to the wire catalogue's type
+// (common/), read by the tolerant rule of common/WireRead.h; a list stops at kMaxListItems.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "WireRead.h"
 #include "platform/gameserver/GameServerTypes.h"
 
 class GameServerJson {
  public:
   // Longer lists than any page the server serves are cut here, not carried further.
-  static constexpr std::size_t kMaxListItems = 1000;
+  static constexpr std::size_t kMaxListItems = Wire::Tolerant::kMaxListItems;
 
   static std::string String(const nlohmann::json& object, std::string_view key);
   // A number, or a decimal text; anything else reads as 0.

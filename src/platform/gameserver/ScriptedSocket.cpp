@@ -1,5 +1,6 @@
 #include "platform/gameserver/ScriptedSocket.h"
 
+#include "Envelope.h"
 #include "Protocol.h"
 #include "platform/gameserver/GameServerJson.h"
 
@@ -13,7 +14,7 @@ Future<T> CompletedLater(Result<T> result) {
   return promise.GetFuture();
 }
 
-json ErrorBody(const Error& error) { return {{"code", error.code}, {"message", error.message}}; }
+json ErrorBody(const Error& error) { return Wire::ErrorAnswer{error.code, error.message}.Write(); }
 }  // namespace
 
 void ScriptedSocket::AnswerRpc(const std::string& id, std::string payload) {
@@ -46,7 +47,7 @@ void ScriptedSocket::ReleaseHeldRpc(const std::string& id, std::string payload) 
   auto held = std::move(_held);
   _held.clear();
   for (auto& call : held) {
-    if (call.rpcId == id) SendAnswer(call.cid, call.answerKey, json{{"id", id}, {"payload", payload}});
+    if (call.rpcId == id) SendAnswer(call.cid, call.answerKey, Wire::RpcAnswer{id, payload}.Write());
     else _held.push_back(std::move(call));
   }
 }
@@ -115,7 +116,7 @@ Future<json> ScriptedSocket::Send(std::string_view key, json body, std::string_v
   if (!expectsAnswer) return CompletedLater<json>(json::object());
 
   bool isRpc = key == Protocol::kRpc;
-  std::string rpcId = isRpc ? GameServerJson::String(body, "id") : std::string();
+  std::string rpcId = isRpc ? Wire::RpcAnswer::Read(body).id : std::string();
   ScriptedReply reply;  // unscripted: an empty answer
   const auto& table = isRpc ? _script.rpcs : _script.calls;
   if (auto it = table.find(isRpc ? rpcId : std::string(key)); it != table.end()) reply = it->second;
@@ -126,7 +127,7 @@ Future<json> ScriptedSocket::Send(std::string_view key, json body, std::string_v
     case ScriptedReply::Kind::Answer:
       if (isRpc) {
         json payload = reply.body.is_string() ? reply.body : json("");
-        SendAnswer(cid, answerKey, json{{"id", rpcId}, {"payload", payload}});
+        SendAnswer(cid, answerKey, Wire::RpcAnswer{rpcId, payload.get<std::string>()}.Write());
       } else {
         SendAnswer(cid, answerKey, reply.body.is_null() ? json::object() : reply.body);
       }
@@ -142,13 +143,13 @@ Future<json> ScriptedSocket::Send(std::string_view key, json body, std::string_v
 }
 
 void ScriptedSocket::SendAnswer(const std::string& cid, std::string_view answerKey, const json& body) {
-  json envelope{{"cid", cid}};
+  json envelope{{Protocol::kCid, cid}};
   if (!answerKey.empty()) envelope[std::string(answerKey)] = body;
   HandleFrame(envelope.dump());
 }
 
 void ScriptedSocket::SendError(const std::string& cid, const Error& error) {
-  HandleFrame(json{{"cid", cid}, {"error", ErrorBody(error)}}.dump());
+  HandleFrame(json{{Protocol::kCid, cid}, {Protocol::kError, ErrorBody(error)}}.dump());
 }
 
 void ScriptedSocket::PushMatchState(const MatchState& state) {
@@ -156,10 +157,7 @@ void ScriptedSocket::PushMatchState(const MatchState& state) {
 }
 
 void ScriptedSocket::PushMatchPresence(const MatchPresenceEvent& event) {
-  json joins = json::array(), leaves = json::array();
-  for (const auto& p : event.joins) joins.push_back(GameServerJson::Write(p));
-  for (const auto& p : event.leaves) leaves.push_back(GameServerJson::Write(p));
-  HandleFrame(json{{Protocol::kMatchPresenceEvent, {{"match_id", event.matchId}, {"joins", joins}, {"leaves", leaves}}}}.dump());
+  HandleFrame(json{{Protocol::kMatchPresenceEvent, event.Write()}}.dump());
 }
 
 void ScriptedSocket::PushStatusPresence(const StatusPresenceEvent& event) {
@@ -171,8 +169,7 @@ void ScriptedSocket::PushChannelMessage(const ChannelMessage& message) {
 }
 
 void ScriptedSocket::PushNotification(const Notification& notification) {
-  json list = json::array({GameServerJson::Write(notification)});
-  HandleFrame(json{{Protocol::kNotifications, {{"notifications", list}}}}.dump());
+  HandleFrame(json{{Protocol::kNotifications, NotificationList{{notification}, "", false}.Write()}}.dump());
 }
 
 void ScriptedSocket::PushError(const Error& error) { HandleFrame(json{{Protocol::kError, ErrorBody(error)}}.dump()); }
@@ -189,8 +186,8 @@ std::vector<json> ScriptedSocket::SentBodies(std::string_view key) const {
 std::vector<std::optional<std::string>> ScriptedSocket::SentRpcPayloads(std::string_view id) const {
   std::vector<std::optional<std::string>> payloads;
   for (const auto& s : _sent) {
-    if (s.key != Protocol::kRpc || GameServerJson::String(s.body, "id") != id) continue;
-    auto it = s.body.find("payload");
+    if (s.key != Protocol::kRpc || Wire::RpcAnswer::Read(s.body).id != id) continue;
+    auto it = s.body.find(Wire::RpcCall::kPayload);
     payloads.push_back(it != s.body.end() && it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt);
   }
   return payloads;

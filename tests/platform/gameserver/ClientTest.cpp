@@ -228,7 +228,7 @@ TEST_F(GameServerClientTest, HostileFramesAreDroppedAndTheSocketStaysUp) {
   peer->Send("[1,2,3]");
   peer->Send(R"({"match_data": 5})");
   peer->Send(R"({"cid": "999", "rpc": {"payload": "nobody asked"}})");
-  peer->Send(R"({"match_data": {"match_id": 3, "op_code": "x", "data": {"deep": 1}, "presence": []}})");
+  peer->Send(R"({"match_data": {"match_id": [3], "op_code": "x", "data": {"deep": 1}, "presence": []}})");
   peer->Send(R"({"notifications": {"notifications": "many"}})");
   peer->Send(std::string(EnvelopeSocket::kMaxFrameBytes + 1000, '{'));
   peer->Send(R"({"match_data": {"match_id": "m1", "op_code": 3, "data": "{\"card\":17}"}})");

@@ -15,7 +15,7 @@ TEST(GameServerJson, MissingOrMistypedKeysReadAsEmpty) {
   const Case cases[] = {
       {R"({"match_id": "m", "op_code": 3, "data": "{}"})", 3, "m", "{}"},
       {R"({"op_code": "11"})", 11, "", ""},
-      {R"({"op_code": "11x", "match_id": 5})", 0, "", ""},
+      {R"({"op_code": "11x", "match_id": 5})", 0, "5", ""},
       {R"({"op_code": 1e300, "data": [1]})", 0, "", ""},
       {R"({"op_code": 2.9, "presence": "nobody"})", 2, "", ""},
       {R"([1, 2])", 0, "", ""},

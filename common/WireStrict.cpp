@@ -1,10 +1,8 @@
-#include "core/JsonFields.h"
+#include "WireStrict.h"
 
 #include <charconv>
 
-namespace Server::JsonFields {
-
-using nlohmann::json;
+namespace Wire::Strict {
 
 std::optional<json> ParseObject(std::string_view text) {
   json value = json::parse(text.begin(), text.end(), nullptr, false);
@@ -49,6 +47,26 @@ std::optional<bool> Bool(const json& object, std::string_view key) {
   return it->get<bool>();
 }
 
+bool Given(const json& object, std::string_view key) {
+  if (!object.is_object()) return false;
+  auto it = object.find(key);
+  return it != object.end() && !it->is_null();
+}
+
+std::optional<std::vector<std::string>> Ids(const json& object, std::string_view key, std::size_t max,
+                                            bool allowEmpty) {
+  if (!object.is_object()) return std::nullopt;
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_array() || it->size() > max || (!allowEmpty && it->empty())) return std::nullopt;
+  std::vector<std::string> ids;
+  for (const auto& id : *it) {
+    if (!id.is_string() || id.get_ref<const std::string&>().empty() || id.get_ref<const std::string&>().size() > 128)
+      return std::nullopt;
+    ids.push_back(id.get<std::string>());
+  }
+  return ids;
+}
+
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-}  // namespace Server::JsonFields
+}  // namespace Wire::Strict

@@ -1,12 +1,33 @@
-#include "net/MessageReader.h"
+#include "WireRead.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-using nlohmann::json;
+namespace Wire::Tolerant {
 
 namespace {
+std::optional<std::int64_t> ParseDecimal(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+}  // namespace
+
+std::optional<json> ParseObject(std::string_view text) {
+  json parsed = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (!parsed.is_object()) return std::nullopt;
+  return parsed;
+}
+
+std::optional<json> Parse(std::string_view text) {
+  json parsed = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) return std::nullopt;
+  return parsed;
+}
 
 const json* Find(const json& object, std::string_view key) {
   if (!object.is_object()) return nullptr;
@@ -14,30 +35,20 @@ const json* Find(const json& object, std::string_view key) {
   return it == object.end() ? nullptr : &*it;
 }
 
-std::optional<std::int64_t> ParseDecimal(std::string_view text) {
-  std::int64_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-  return value;
+const json& Object(const json& object, std::string_view key) {
+  static const json empty = json::object();
+  const json* value = Find(object, key);
+  return value && value->is_object() ? *value : empty;
 }
 
-}  // namespace
+bool Has(const json& object, std::string_view key) { return Find(object, key) != nullptr; }
 
-std::optional<json> MessageReader::ParseObject(std::string_view text) {
-  json parsed = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_object()) return std::nullopt;
-  return parsed;
-}
-
-bool MessageReader::Has(const json& object, std::string_view key) { return Find(object, key) != nullptr; }
-
-bool MessageReader::HasValue(const json& object, std::string_view key) {
+bool HasValue(const json& object, std::string_view key) {
   const json* value = Find(object, key);
   return value && !value->is_null();
 }
 
-std::optional<std::int64_t> MessageReader::ToInt64(const json& value) {
+std::optional<std::int64_t> ToInt64(const json& value) {
   switch (value.type()) {
     case json::value_t::number_integer:
       return value.get<std::int64_t>();
@@ -59,13 +70,13 @@ std::optional<std::int64_t> MessageReader::ToInt64(const json& value) {
   }
 }
 
-std::string MessageReader::ToText(const json& value) {
+std::string ToText(const json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number_integer() || value.is_number_unsigned()) return value.dump();
   return "";
 }
 
-std::int32_t MessageReader::Int(const json& object, std::string_view key, std::int32_t absent) {
+std::int32_t Int(const json& object, std::string_view key, std::int32_t absent) {
   const json* value = Find(object, key);
   if (!value) return absent;
   auto n = ToInt64(*value);
@@ -74,13 +85,13 @@ std::int32_t MessageReader::Int(const json& object, std::string_view key, std::i
   return static_cast<std::int32_t>(*n);
 }
 
-std::int64_t MessageReader::Int64(const json& object, std::string_view key, std::int64_t absent) {
+std::int64_t Int64(const json& object, std::string_view key, std::int64_t absent) {
   const json* value = Find(object, key);
   if (!value) return absent;
   return ToInt64(*value).value_or(absent);
 }
 
-double MessageReader::Float(const json& object, std::string_view key, double absent) {
+double Float(const json& object, std::string_view key, double absent) {
   const json* value = Find(object, key);
   if (!value) return absent;
   if (value->is_number()) {
@@ -96,7 +107,7 @@ double MessageReader::Float(const json& object, std::string_view key, double abs
   return absent;
 }
 
-bool MessageReader::Bool(const json& object, std::string_view key, bool absent) {
+bool Bool(const json& object, std::string_view key, bool absent) {
   const json* value = Find(object, key);
   if (!value) return absent;
   if (value->is_boolean()) return value->get<bool>();
@@ -108,16 +119,14 @@ bool MessageReader::Bool(const json& object, std::string_view key, bool absent) 
   return absent;
 }
 
-std::string MessageReader::String(const json& object, std::string_view key) {
+std::string Text(const json& object, std::string_view key) {
   const json* value = Find(object, key);
   return value ? ToText(*value) : "";
 }
 
-std::string MessageReader::Name(const json& object, std::string_view key) {
-  return StripControlCharacters(String(object, key));
-}
+std::string Name(const json& object, std::string_view key) { return StripControlCharacters(Text(object, key)); }
 
-std::vector<int> MessageReader::Cards(const json& object, std::string_view key) {
+std::vector<int> Cards(const json& object, std::string_view key) {
   std::vector<int> cards;
   const json* list = Find(object, key);
   if (!list || !list->is_array()) return cards;
@@ -130,7 +139,11 @@ std::vector<int> MessageReader::Cards(const json& object, std::string_view key) 
   return cards;
 }
 
-std::string MessageReader::StripControlCharacters(std::string_view text) {
+std::vector<std::string> Texts(const json& object, std::string_view key) {
+  return List<std::string>(object, key, [](const json& item) { return ToText(item); });
+}
+
+std::string StripControlCharacters(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -148,3 +161,5 @@ std::string MessageReader::StripControlCharacters(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace Wire::Tolerant
