@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 
 #include "Protocol.h"
@@ -50,6 +51,69 @@ Game::Game(int targetScore, std::uint64_t seed, int firstSeat, std::vector<int> 
     : _targetScore(targetScore), _rng(seed), _roundStarter(firstSeat == 1 ? 1 : 0), _turn(_roundStarter) {
   if (!IsPermutationOfDeck(firstDeck)) throw std::invalid_argument("the deck must hold each card 1..52 once");
   StartRound(std::move(firstDeck));
+}
+
+Game::Game(const GameState& state)
+    : _targetScore(state.targetScore),
+      _deck(state.deck),
+      _hands(state.hands),
+      _pile(state.pile),
+      _firstPile(state.firstPile),
+      _faceUp(state.faceUp),
+      _points(state.points),
+      _captured(state.captured),
+      _round(state.round),
+      _roundStarter(state.roundStarter),
+      _turn(state.turn),
+      _lastCapturer(state.lastCapturer) {
+  std::istringstream rng(state.rng);
+  rng >> _rng;
+  if (rng.fail()) throw std::invalid_argument("the random generator's state is unreadable");
+  auto isSeat = [](int seat) { return seat == 0 || seat == 1; };
+  if (!isSeat(_roundStarter) || !isSeat(_turn) || !(_lastCapturer == -1 || isSeat(_lastCapturer)))
+    throw std::invalid_argument("a seat out of range");
+  if (_targetScore <= 0 || _round < 1 || _points[0] < 0 || _points[1] < 0 || _captured[0] < 0 || _captured[1] < 0)
+    throw std::invalid_argument("a count out of range");
+  if (_hands[0].size() > static_cast<std::size_t>(kHandSize) || _hands[1].size() > static_cast<std::size_t>(kHandSize) ||
+      (_hands[0].empty() && _hands[1].empty()) || _firstPile.size() != static_cast<std::size_t>(kHandSize))
+    throw std::invalid_argument("hands or the first pile of a wrong size");
+  // Each card is in at most one place of deck, hands and pile, and the round's captures account
+  // for the rest of the deck.
+  std::array<bool, kCardCount + 1> seen{};
+  std::size_t inPlay = 0;
+  for (const auto* cards : {&_deck, &_hands[0], &_hands[1], &_pile}) {
+    for (int card : *cards) {
+      if (!Protocol::IsValidCard(card) || seen[card]) throw std::invalid_argument("a card twice or out of range");
+      seen[card] = true;
+    }
+    inPlay += cards->size();
+  }
+  if (inPlay + static_cast<std::size_t>(_captured[0] + _captured[1]) != static_cast<std::size_t>(kCardCount))
+    throw std::invalid_argument("cards missing from the game");
+  for (int card : _firstPile)
+    if (!Protocol::IsValidCard(card)) throw std::invalid_argument("a first-pile card out of range");
+  for (int card : _faceUp)
+    if (!Protocol::IsValidCard(card)) throw std::invalid_argument("a face-up card out of range");
+}
+
+GameState Game::Save() const {
+  GameState state;
+  state.targetScore = _targetScore;
+  std::ostringstream rng;
+  rng << _rng;
+  state.rng = rng.str();
+  state.deck = _deck;
+  state.hands = _hands;
+  state.pile = _pile;
+  state.firstPile = _firstPile;
+  state.faceUp = _faceUp;
+  state.points = _points;
+  state.captured = _captured;
+  state.round = _round;
+  state.roundStarter = _roundStarter;
+  state.turn = _turn;
+  state.lastCapturer = _lastCapturer;
+  return state;
 }
 
 std::uint64_t Game::RandomBelow(std::uint64_t bound) {
