@@ -36,7 +36,7 @@ std::string SavedMatch::ToText() const {
     if (seat.bot) s["bot"] = BotToJson(*seat.bot);
     seatList.push_back(std::move(s));
   }
-  const json state = {{"target_score", game.targetScore}, {"rng", game.rng},
+  const json state = {{"target_score", game.targetScore}, {"seed", game.seed}, {"draws", game.draws},
                       {"deck", game.deck},                {"hands", {game.hands[0], game.hands[1]}},
                       {"pile", game.pile},                {"first_pile", game.firstPile},
                       {"face_up", game.faceUp},           {"points", game.points},
@@ -80,7 +80,8 @@ SavedMatch SavedMatch::FromText(const std::string& text) {
   const json& g = j.at("game");
   Pisti::GameState& game = saved.game;
   game.targetScore = g.at("target_score").get<int>();
-  game.rng = g.at("rng").get<std::string>();
+  game.seed = g.at("seed").get<std::uint64_t>();
+  game.draws = g.at("draws").get<std::uint64_t>();
   game.deck = g.at("deck").get<std::vector<int>>();
   const json& hands = g.at("hands");
   if (!hands.is_array() || hands.size() != 2) throw std::invalid_argument("two hands are needed");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 #include "Protocol.h"
@@ -14,6 +13,7 @@ constexpr int kRankJack = 11;
 constexpr int kRankAce = 1;
 constexpr int kTwoOfSinek = 2;
 constexpr int kTenOfKaro = 23;
+constexpr std::uint64_t kMaxDraws = 1'000'000;
 
 int SumPoints(const std::vector<int>& cards) {
   int sum = 0;
@@ -43,18 +43,21 @@ int CardPoints(int card) {
 bool IsJack(int card) { return Protocol::IsValidCard(card) && Protocol::CardRank(card) == kRankJack; }
 
 Game::Game(int targetScore, std::uint64_t seed, int firstSeat)
-    : _targetScore(targetScore), _rng(seed), _roundStarter(firstSeat == 1 ? 1 : 0), _turn(_roundStarter) {
+    : _targetScore(targetScore), _seed(seed), _rng(seed), _roundStarter(firstSeat == 1 ? 1 : 0), _turn(_roundStarter) {
   StartRound(ShuffledDeck());
 }
 
 Game::Game(int targetScore, std::uint64_t seed, int firstSeat, std::vector<int> firstDeck)
-    : _targetScore(targetScore), _rng(seed), _roundStarter(firstSeat == 1 ? 1 : 0), _turn(_roundStarter) {
+    : _targetScore(targetScore), _seed(seed), _rng(seed), _roundStarter(firstSeat == 1 ? 1 : 0), _turn(_roundStarter) {
   if (!IsPermutationOfDeck(firstDeck)) throw std::invalid_argument("the deck must hold each card 1..52 once");
   StartRound(std::move(firstDeck));
 }
 
 Game::Game(const GameState& state)
     : _targetScore(state.targetScore),
+      _seed(state.seed),
+      _rng(state.seed),
+      _draws(state.draws),
       _deck(state.deck),
       _hands(state.hands),
       _pile(state.pile),
@@ -66,9 +69,10 @@ Game::Game(const GameState& state)
       _roundStarter(state.roundStarter),
       _turn(state.turn),
       _lastCapturer(state.lastCapturer) {
-  std::istringstream rng(state.rng);
-  rng >> _rng;
-  if (rng.fail()) throw std::invalid_argument("the random generator's state is unreadable");
+  // A round takes some sixty numbers; a count far beyond any match is not a game (and would
+  // keep the start busy).
+  if (_draws > kMaxDraws) throw std::invalid_argument("the random generator is further on than any game goes");
+  _rng.discard(_draws);
   auto isSeat = [](int seat) { return seat == 0 || seat == 1; };
   if (!isSeat(_roundStarter) || !isSeat(_turn) || !(_lastCapturer == -1 || isSeat(_lastCapturer)))
     throw std::invalid_argument("a seat out of range");
@@ -99,9 +103,8 @@ Game::Game(const GameState& state)
 GameState Game::Save() const {
   GameState state;
   state.targetScore = _targetScore;
-  std::ostringstream rng;
-  rng << _rng;
-  state.rng = rng.str();
+  state.seed = _seed;
+  state.draws = _draws;
   state.deck = _deck;
   state.hands = _hands;
   state.pile = _pile;
@@ -120,7 +123,11 @@ std::uint64_t Game::RandomBelow(std::uint64_t bound) {
   // Rejection sampling: the same numbers on every standard library, unlike std::uniform_int_distribution.
   const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
   std::uint64_t value = _rng();
-  while (value >= limit) value = _rng();
+  ++_draws;
+  while (value >= limit) {
+    value = _rng();
+    ++_draws;
+  }
   return value % bound;
 }
 

@@ -48,7 +48,8 @@ struct ThrowResult {
 // deals and plays on exactly as the original would have.
 struct GameState {
   int targetScore = 0;
-  std::string rng;                     // the generator's state in the standard library's text form
+  std::uint64_t seed = 0;              // the generator's seed and how many numbers it gave so far
+  std::uint64_t draws = 0;
   std::vector<int> deck;               // back is the next card drawn
   std::array<std::vector<int>, 2> hands;
   std::vector<int> pile;
@@ -73,8 +74,8 @@ class Game {
   Game(int targetScore, std::uint64_t seed, int firstSeat, std::vector<int> firstDeck);
 
   // A running game rebuilt from its saved state. Throws std::invalid_argument on a state that
-  // cannot be a game (a card twice or out of range, a seat out of range, more than a hand, an
-  // unreadable generator).
+  // cannot be a game (a card twice or out of range, a seat out of range, more than a hand, a
+  // generator further on than any game goes).
   explicit Game(const GameState& state);
   GameState Save() const;  // only for a running game
 
@@ -106,7 +107,9 @@ class Game {
   std::vector<int> ShuffledDeck();
 
   int _targetScore;
+  std::uint64_t _seed;
   std::mt19937_64 _rng;
+  std::uint64_t _draws = 0;                  // numbers taken from _rng: the seed and this rebuild it
   std::vector<int> _deck;                    // back is the next card drawn
   std::array<std::vector<int>, 2> _hands;
   std::vector<int> _pile;
