@@ -10,6 +10,7 @@ ServerCore::ServerCore(ServerConfig configIn, Scheduler& scheduler, const std::s
       baseUrl(std::move(baseUrlIn)),
       db(databasePath),
       bank(db),
+      matchStore(db),
       accounts(db, bank),
       tokens(db),
       friends(db),
@@ -17,7 +18,7 @@ ServerCore::ServerCore(ServerConfig configIn, Scheduler& scheduler, const std::s
       channels(db),
       socialAccounts(db),
       status(hub),
-      matches(MatchServices{config, scheduler, bank, accounts, hub, std::move(random), baseUrl}, friends),
+      matches(MatchServices{config, scheduler, bank, accounts, hub, std::move(random), baseUrl, &matchStore}, friends),
       social(*this),
       router(*this) {}
 

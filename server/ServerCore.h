@@ -17,6 +17,7 @@
 #include "storage/ChipBank.h"
 #include "storage/Database.h"
 #include "storage/FriendStore.h"
+#include "storage/MatchStore.h"
 #include "storage/NotificationStore.h"
 #include "storage/SocialAccountStore.h"
 #include "storage/TokenStore.h"
@@ -34,6 +35,7 @@ class ServerCore {
   const std::string baseUrl;
   Database db;
   ChipBank bank;
+  MatchStore matchStore;
   AccountStore accounts;
   TokenStore tokens;
   FriendStore friends;

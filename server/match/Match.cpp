@@ -122,6 +122,7 @@ void Match::Start() {
     for (std::size_t i = 0; i < _seats.size(); ++i)
       if (_seats[i].bot) firstSeat = static_cast<int>(i);
   _game = std::make_unique<Pisti::Game>(_target, _services.random(), firstSeat);
+  Persist();
   for (std::size_t i = 0; i < _seats.size(); ++i)
     if (!_seats[i].bot) Send(static_cast<int>(i), Protocol::OpCode::kMatchStart, StartMessage(static_cast<int>(i), false));
   for (std::size_t i = 0; i < _seats.size(); ++i)
@@ -167,6 +168,8 @@ void Match::HandleData(const std::string& userId, int opCode, const std::string&
 void Match::Apply(int seat, int card) {
   const Pisti::ThrowResult result = _game->Throw(seat, card);
   if (!result.accepted) return;
+  // Kept before anyone hears of it; a finished match is settled at once instead.
+  if (!result.matchOver) Persist();
   for (std::size_t r = 0; r < _seats.size(); ++r)
     if (!_seats[r].bot) Send(static_cast<int>(r), Protocol::OpCode::kThrowAccepted, ThrowMessage(static_cast<int>(r), result));
 

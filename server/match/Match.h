@@ -15,6 +15,7 @@
 #include "match/BotProfile.h"
 #include "match/MatchKind.h"
 #include "match/MatchServices.h"
+#include "match/SavedMatch.h"
 #include "net/PeerHub.h"
 #include "pisti/PistiGame.h"
 #include "storage/Account.h"
@@ -72,6 +73,16 @@ class Match {
   // Ends a match that never started; nobody pays anything.
   void Cancel();
 
+  // The durable form of a running match (MatchStore keeps it after every change).
+  SavedMatch Saved() const;
+  // A running match rebuilt from its saved form after a restart of the server. Throws
+  // std::exception on a saved form that does not hold together; starts no timer.
+  static std::unique_ptr<Match> Restore(MatchServices& services, const SavedMatch& saved,
+                                        std::function<void(Match&)> onOver);
+  // Starts the clocks of a restored match: every player is away until they join again, so the
+  // forfeit window and the turn timer start afresh, as for a player whose socket closed.
+  void Resume();
+
  private:
   void Start();
   void ScheduleTurn(double grace);
@@ -84,6 +95,7 @@ class Match {
   nlohmann::json ThrowMessage(int receiver, const Pisti::ThrowResult& result) const;
   std::int64_t ChipsOf(int seat) const;
   void MarkOver();
+  void Persist() const;
 
   MatchServices& _services;
   std::string _id;

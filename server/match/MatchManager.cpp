@@ -4,6 +4,8 @@
 #include "MatchStatePayloads.h"
 
 #include <algorithm>
+#include <iostream>
+#include <stdexcept>
 
 #include "Protocol.h"
 #include "ServerConfig.h"
@@ -12,6 +14,7 @@
 #include "storage/AccountStore.h"
 #include "storage/ChipBank.h"
 #include "storage/FriendStore.h"
+#include "storage/MatchStore.h"
 
 namespace Server {
 
@@ -344,8 +347,56 @@ void MatchManager::Unindex(const Match& match) {
   }
 }
 
+MatchManager::Resumed MatchManager::ResumeSaved() {
+  Resumed counts;
+  std::vector<std::string> resumed;
+  if (!_services.store) {
+    counts.refunded = _services.bank.RefundUnsettled();
+    return counts;
+  }
+  for (const auto& [id, text] : _services.store->All()) {
+    try {
+      std::vector<std::string> staked = _services.bank.RunningStakes(id);
+      if (staked.empty()) {
+        // Settled or refunded already: the process stopped before the saved state went.
+        _services.store->Remove(id);
+        continue;
+      }
+      SavedMatch saved = SavedMatch::FromText(text);
+      if (saved.id != id) throw std::invalid_argument("saved under another id");
+      auto match = Match::Restore(_services, saved, [this](Match& m) { OnOver(m); });
+      std::vector<std::string> humans = match->HumanIds();
+      std::sort(humans.begin(), humans.end());
+      std::sort(staked.begin(), staked.end());
+      if (humans != staked) throw std::invalid_argument("the seats are not the players who paid the stake");
+      for (const auto& userId : humans)
+        if (_matchOfUser.count(userId)) throw std::invalid_argument("a player is in another match");
+      for (const auto& userId : humans) _matchOfUser[userId] = id;
+      Match& ref = *match;
+      _matches.emplace(id, std::move(match));
+      ref.Resume();
+      resumed.push_back(id);
+      ++counts.resumed;
+    } catch (const std::exception& e) {
+      // Refunded below with every other unfinished match.
+      std::cerr << "match " << id << " cannot be resumed: " << e.what() << std::endl;
+      _services.store->Remove(id);
+    }
+  }
+  counts.refunded = _services.bank.RefundUnsettled(resumed);
+  return counts;
+}
+
 void MatchManager::OnOver(Match& match) {
   Unindex(match);
+  if (_services.store) {
+    try {
+      _services.store->Remove(match.Id());
+    } catch (const std::exception& e) {
+      // Left behind, it is dropped at the next start: the bank knows the match is settled.
+      std::cerr << "clearing the saved match " << match.Id() << " failed: " << e.what() << std::endl;
+    }
+  }
   const auto& seats = match.Seats();
   if (seats.size() == 2 && match.Game()) {
     _lastOpponent[seats[0].userId] = seats[1].userId;

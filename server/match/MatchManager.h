@@ -43,9 +43,17 @@ class MatchManager {
   std::optional<std::string> RunningMatchOf(const std::string& userId) const;
   const Match* Find(const std::string& matchId) const;
   std::size_t MatchCount() const { return _matches.size(); }
-  // Drops every match at shutdown; stakes of unfinished matches are refunded at the next
-  // start (ChipBank::RefundUnsettled).
+  // Drops every match at shutdown without ending it: the running ones are saved and resume at
+  // the next start (ResumeSaved).
   void Shutdown();
+  // At start: the running matches of the last run play on, their players away until they join
+  // again. A match whose saved state cannot be read, or with none, has its stakes refunded; a
+  // saved state of a match settled already is dropped.
+  struct Resumed {
+    int resumed = 0;
+    int refunded = 0;
+  };
+  Resumed ResumeSaved();
 
  private:
   Match& Create(MatchKind kind, int room, std::int64_t stake, int target);

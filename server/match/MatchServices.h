@@ -11,6 +11,7 @@ class Scheduler;
 class ChipBank;
 class AccountStore;
 class PeerHub;
+class MatchStore;
 
 struct MatchServices {
   const ServerConfig& config;
@@ -20,6 +21,7 @@ struct MatchServices {
   PeerHub& hub;
   std::function<std::uint64_t()> random;
   std::string baseUrl;  // for picture addresses
+  MatchStore* store = nullptr;  // where running matches are kept; none: they end with the process
 };
 
 }  // namespace Server

@@ -42,8 +42,10 @@ int GameServer::Start() {
   _scheduler = std::make_unique<AsioScheduler>(_gameContext.get_executor());
   _core = std::make_unique<ServerCore>(_config, *_scheduler, (std::filesystem::path(_config.dataDir) / "zarvento.db").string(),
                                        _config.BaseUrl(_port), &Crypto::RandomU64);
-  if (int refunded = _core->bank.RefundUnsettled())
-    std::cerr << "refunded the stakes of " << refunded << " unfinished matches" << std::endl;
+  const auto resumed = _core->matches.ResumeSaved();
+  if (resumed.resumed) std::cerr << "resumed " << resumed.resumed << " running matches" << std::endl;
+  if (resumed.refunded)
+    std::cerr << "refunded the stakes of " << resumed.refunded << " unfinished matches" << std::endl;
   _auth = std::make_unique<DeviceAuth>(*_core);
   _web = std::make_unique<WebServices>(*_core);
 

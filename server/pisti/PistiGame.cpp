@@ -13,6 +13,7 @@ constexpr int kRankJack = 11;
 constexpr int kRankAce = 1;
 constexpr int kTwoOfSinek = 2;
 constexpr int kTenOfKaro = 23;
+constexpr std::uint64_t kMaxDraws = 1'000'000;
 
 int SumPoints(const std::vector<int>& cards) {
   int sum = 0;
@@ -42,21 +43,91 @@ int CardPoints(int card) {
 bool IsJack(int card) { return Protocol::IsValidCard(card) && Protocol::CardRank(card) == kRankJack; }
 
 Game::Game(int targetScore, std::uint64_t seed, int firstSeat)
-    : _targetScore(targetScore), _rng(seed), _roundStarter(firstSeat == 1 ? 1 : 0), _turn(_roundStarter) {
+    : _targetScore(targetScore), _seed(seed), _rng(seed), _roundStarter(firstSeat == 1 ? 1 : 0), _turn(_roundStarter) {
   StartRound(ShuffledDeck());
 }
 
 Game::Game(int targetScore, std::uint64_t seed, int firstSeat, std::vector<int> firstDeck)
-    : _targetScore(targetScore), _rng(seed), _roundStarter(firstSeat == 1 ? 1 : 0), _turn(_roundStarter) {
+    : _targetScore(targetScore), _seed(seed), _rng(seed), _roundStarter(firstSeat == 1 ? 1 : 0), _turn(_roundStarter) {
   if (!IsPermutationOfDeck(firstDeck)) throw std::invalid_argument("the deck must hold each card 1..52 once");
   StartRound(std::move(firstDeck));
+}
+
+Game::Game(const GameState& state)
+    : _targetScore(state.targetScore),
+      _seed(state.seed),
+      _rng(state.seed),
+      _draws(state.draws),
+      _deck(state.deck),
+      _hands(state.hands),
+      _pile(state.pile),
+      _firstPile(state.firstPile),
+      _faceUp(state.faceUp),
+      _points(state.points),
+      _captured(state.captured),
+      _round(state.round),
+      _roundStarter(state.roundStarter),
+      _turn(state.turn),
+      _lastCapturer(state.lastCapturer) {
+  // A round takes some sixty numbers; a count far beyond any match is not a game (and would
+  // keep the start busy).
+  if (_draws > kMaxDraws) throw std::invalid_argument("the random generator is further on than any game goes");
+  _rng.discard(_draws);
+  auto isSeat = [](int seat) { return seat == 0 || seat == 1; };
+  if (!isSeat(_roundStarter) || !isSeat(_turn) || !(_lastCapturer == -1 || isSeat(_lastCapturer)))
+    throw std::invalid_argument("a seat out of range");
+  if (_targetScore <= 0 || _round < 1 || _points[0] < 0 || _points[1] < 0 || _captured[0] < 0 || _captured[1] < 0)
+    throw std::invalid_argument("a count out of range");
+  if (_hands[0].size() > static_cast<std::size_t>(kHandSize) || _hands[1].size() > static_cast<std::size_t>(kHandSize) ||
+      (_hands[0].empty() && _hands[1].empty()) || _firstPile.size() != static_cast<std::size_t>(kHandSize))
+    throw std::invalid_argument("hands or the first pile of a wrong size");
+  // Each card is in at most one place of deck, hands and pile, and the round's captures account
+  // for the rest of the deck.
+  std::array<bool, kCardCount + 1> seen{};
+  std::size_t inPlay = 0;
+  for (const auto* cards : {&_deck, &_hands[0], &_hands[1], &_pile}) {
+    for (int card : *cards) {
+      if (!Protocol::IsValidCard(card) || seen[card]) throw std::invalid_argument("a card twice or out of range");
+      seen[card] = true;
+    }
+    inPlay += cards->size();
+  }
+  if (inPlay + static_cast<std::size_t>(_captured[0] + _captured[1]) != static_cast<std::size_t>(kCardCount))
+    throw std::invalid_argument("cards missing from the game");
+  for (int card : _firstPile)
+    if (!Protocol::IsValidCard(card)) throw std::invalid_argument("a first-pile card out of range");
+  for (int card : _faceUp)
+    if (!Protocol::IsValidCard(card)) throw std::invalid_argument("a face-up card out of range");
+}
+
+GameState Game::Save() const {
+  GameState state;
+  state.targetScore = _targetScore;
+  state.seed = _seed;
+  state.draws = _draws;
+  state.deck = _deck;
+  state.hands = _hands;
+  state.pile = _pile;
+  state.firstPile = _firstPile;
+  state.faceUp = _faceUp;
+  state.points = _points;
+  state.captured = _captured;
+  state.round = _round;
+  state.roundStarter = _roundStarter;
+  state.turn = _turn;
+  state.lastCapturer = _lastCapturer;
+  return state;
 }
 
 std::uint64_t Game::RandomBelow(std::uint64_t bound) {
   // Rejection sampling: the same numbers on every standard library, unlike std::uniform_int_distribution.
   const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
   std::uint64_t value = _rng();
-  while (value >= limit) value = _rng();
+  ++_draws;
+  while (value >= limit) {
+    value = _rng();
+    ++_draws;
+  }
   return value % bound;
 }
 

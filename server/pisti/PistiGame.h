@@ -43,6 +43,26 @@ struct ThrowResult {
   std::optional<int> winnerSeat;     // set when matchOver and not a draw
 };
 
+// Everything a game is made of, to keep a running match across a restart of the server: the
+// dealing order still to come and the random generator's state included, so the reloaded game
+// deals and plays on exactly as the original would have.
+struct GameState {
+  int targetScore = 0;
+  std::uint64_t seed = 0;              // the generator's seed and how many numbers it gave so far
+  std::uint64_t draws = 0;
+  std::vector<int> deck;               // back is the next card drawn
+  std::array<std::vector<int>, 2> hands;
+  std::vector<int> pile;
+  std::vector<int> firstPile;
+  std::vector<int> faceUp;
+  std::array<int, 2> points{};
+  std::array<int, 2> captured{};
+  int round = 0;
+  int roundStarter = 0;
+  int turn = 0;
+  int lastCapturer = -1;
+};
+
 class Game {
  public:
   // Deals round 1 at once from a deck shuffled with `seed`.
@@ -52,6 +72,12 @@ class Game {
   // for each new deal); later rounds are shuffled with `seed`. Throws std::invalid_argument on a
   // deck that is not a permutation. For replays and tests.
   Game(int targetScore, std::uint64_t seed, int firstSeat, std::vector<int> firstDeck);
+
+  // A running game rebuilt from its saved state. Throws std::invalid_argument on a state that
+  // cannot be a game (a card twice or out of range, a seat out of range, more than a hand, a
+  // generator further on than any game goes).
+  explicit Game(const GameState& state);
+  GameState Save() const;  // only for a running game
 
   ThrowResult Throw(int seat, int card);
 
@@ -81,7 +107,9 @@ class Game {
   std::vector<int> ShuffledDeck();
 
   int _targetScore;
+  std::uint64_t _seed;
   std::mt19937_64 _rng;
+  std::uint64_t _draws = 0;                  // numbers taken from _rng: the seed and this rebuild it
   std::vector<int> _deck;                    // back is the next card drawn
   std::array<std::vector<int>, 2> _hands;
   std::vector<int> _pile;

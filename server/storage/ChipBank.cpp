@@ -1,5 +1,6 @@
 #include "storage/ChipBank.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace Server {
@@ -88,11 +89,12 @@ std::vector<ChipBank::Record> ChipBank::Settle(const std::string& matchId, const
   return records;
 }
 
-int ChipBank::RefundUnsettled() {
+int ChipBank::RefundUnsettled(const std::vector<std::string>& resumed) {
   Database::Transaction transaction(_db);
   std::vector<std::string> matches;
   auto running = _db.Prepare("SELECT match_id FROM match_money WHERE state = 'running'");
-  while (running.Step()) matches.push_back(running.Text(0));
+  while (running.Step())
+    if (std::find(resumed.begin(), resumed.end(), running.Text(0)) == resumed.end()) matches.push_back(running.Text(0));
   for (const auto& matchId : matches) {
     std::vector<std::pair<std::string, std::int64_t>> stakes;
     auto rows = _db.Prepare("SELECT user_id, -amount FROM ledger WHERE reason = 'stake' AND ref = ?");
@@ -106,6 +108,17 @@ int ChipBank::RefundUnsettled() {
   }
   transaction.Commit();
   return static_cast<int>(matches.size());
+}
+
+std::vector<std::string> ChipBank::RunningStakes(const std::string& matchId) {
+  auto lock = _db.Lock();
+  auto s = _db.Prepare(
+      "SELECT ledger.user_id FROM ledger JOIN match_money ON match_money.match_id = ledger.ref "
+      "WHERE ledger.ref = ? AND ledger.reason = 'stake' AND match_money.state = 'running' ORDER BY ledger.id");
+  s.Bind(1, matchId);
+  std::vector<std::string> players;
+  while (s.Step()) players.push_back(s.Text(0));
+  return players;
 }
 
 bool ChipBank::StakeTaken(const std::string& matchId) {

@@ -35,9 +35,11 @@ class ChipBank {
   // A second call for the same match changes nothing. Returns the players' records afterwards.
   std::vector<Record> Settle(const std::string& matchId, const std::vector<std::string>& userIds,
                              const std::optional<std::string>& winner, std::int64_t prize);
-  // Gives back the stakes of matches that never ended (the server stopped while they ran).
-  // Returns how many matches were refunded.
-  int RefundUnsettled();
+  // Gives back the stakes of matches that never ended (the server stopped while they ran), but
+  // for the matches in `resumed`, which play on. Returns how many matches were refunded.
+  int RefundUnsettled(const std::vector<std::string>& resumed = {});
+  // The players whose stake a match holds while it runs; none once it is settled or refunded.
+  std::vector<std::string> RunningStakes(const std::string& matchId);
   bool StakeTaken(const std::string& matchId);
   bool Settled(const std::string& matchId);
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The client's own server is killed mid-match: the client reaps it (no zombie), starts a new one
 # on the same data folder, the lost-connection popup shows once and its "TAMAM" reconnects to the
-# new server with the same account. The new server does not carry the cut match on: it refunds
-# its stake, the reconnect finds it ended, and the player plays a new match to the end.
+# new server with the same account. The new server carries the cut match on: the client rejoins
+# it and plays it to the end, its stake taken once and settled once, every balance equal to its
+# ledger.
 . "$(dirname "$0")/lib/common.sh"
 C="$WORK/c"
 # No --server: the client starts its embedded server.
@@ -38,18 +39,30 @@ rc=$?
 log_of c | grep -q 'Disconnect popup showing\.' || fail "the loss showed no popup"
 [ "$(log_of c | grep -c 'Disconnect popup showing\.')" = 1 ] || fail "the popup showed $(log_of c | grep -c 'Disconnect popup showing\.') times for one loss"
 log_of c | grep -q 'DISCONNECT accept\.' || fail "nobody tapped the popup's button"
-# The same account on the new server, its stake back.
+# The same account on the new server, its stake still in the resumed match.
 users=$(log_of c | grep -oP 'Connected : \K\S+' | sort -u)
 [ "$(wc -l <<<"$users")" = 1 ] || fail "the reconnect signed in as another account: $users"
 chips=$(log_of c | grep -oP 'User Data: \{"user_data":\{.*?"chip":\K[0-9]+')
 [ "$(wc -l <<<"$chips")" -ge 2 ] || fail "no login after the restart"
-[ "$(sed -n 2p <<<"$chips")" = "$(sed -n 1p <<<"$chips")" ] || fail "the cut match's stake was not refunded: chips $(tr '\n' ' ' <<<"$chips")"
-if log_of c | grep -qF "Game Routing To Reconnect. Id : $id"; then
-  line=$(match_lines c)
-  [ "$(cut -d' ' -f2 <<<"$line")" = "$id" ] || fail "the client finished another match: $line (resumed $id)"
-else
-  log_of c | grep -q 'Reconnect Match Ended' || fail "the reconnect neither resumed nor ended match $id"
-  line=$(match_lines c)
-  [ -n "$line" ] || fail "no match was played to the end after the restart"
-fi
-echo "ok: server $server killed and restarted; finished $line"
+log_of c | grep -q 'Reconnect Match Ended' && fail "the new server lost the cut match $id"
+log_of c | grep -qF "Game Routing To Reconnect. Id : $id" || fail "the client did not rejoin match $id"
+line=$(match_lines c)
+[ "$(wc -l <<<"$line")" = 1 ] || fail "not one finished match: $line"
+[ "$(cut -d' ' -f2 <<<"$line")" = "$id" ] || fail "the client finished another match: $line (resumed $id)"
+
+# Chips moved once: the stake at the start, the settlement at the end, no refund; every balance
+# is the sum of its ledger and the client's last figure is the stored one.
+DB="$C/server/zarvento.db"
+[ -f "$DB" ] || fail "no server database at $DB"
+q() { sqlite3 -batch -noheader "$DB" "$1"; }
+user=$(head -n 1 <<<"$users")
+[ "$(q "SELECT state FROM match_money WHERE match_id = '$id'")" = over ] || fail "match $id is not settled: $(q "SELECT * FROM match_money WHERE match_id = '$id'")"
+[ "$(q "SELECT COUNT(*) FROM ledger WHERE ref = '$id' AND reason = 'stake'")" = 1 ] || fail "the stake of $id was not taken once"
+[ "$(q "SELECT COUNT(*) FROM ledger WHERE ref = '$id' AND reason = 'refund'")" = 0 ] || fail "the resumed match $id was refunded"
+[ "$(q "SELECT COUNT(*) FROM ledger WHERE ref = '$id' AND reason = 'prize'")" -le 1 ] || fail "match $id paid its prize twice"
+[ "$(q "SELECT COUNT(*) FROM match_states")" = 0 ] || fail "a finished match left its saved state"
+off=$(q "SELECT user_id FROM accounts a WHERE chips != (SELECT COALESCE(SUM(amount), 0) FROM ledger l WHERE l.user_id = a.user_id)")
+[ -z "$off" ] || fail "balances that differ from their ledger: $off"
+[ "chips=$(q "SELECT chips FROM accounts WHERE user_id = '$user'")" = "$(grep -oP 'chips=[0-9]+$' <<<"$line")" ] ||
+  fail "the client's chips ($line) are not the stored balance"
+echo "ok: server $server killed and restarted; resumed and finished $line"

@@ -28,7 +28,7 @@ class ServerFixture : public ::testing::Test {
 
   void Build(const Server::ServerConfig& config) {
     core.reset();
-    core = std::make_unique<Server::ServerCore>(config, clock, ":memory:", "http://test",
+    core = std::make_unique<Server::ServerCore>(config, clock, databasePath, "http://test",
                                                 [this] { return _random(); });
   }
 
@@ -93,6 +93,7 @@ class ServerFixture : public ::testing::Test {
   const Server::Match* MatchOf(const std::string& id) { return core->matches.Find(id); }
 
   FakeScheduler clock;
+  std::string databasePath = ":memory:";  // a file for tests that restart the server on it
   std::unique_ptr<Server::ServerCore> core;
 
  private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -172,6 +173,31 @@ TEST(PistiGame, SameSeedDealsTheSameGame) {
   };
   EXPECT_EQ(play(42), play(42));
   EXPECT_NE(play(42), play(43));
+}
+
+// A server restart rebuilds a running game from its saved state: any state of a real game is
+// accepted, and the rebuilt game deals the later rounds and plays on exactly as the original.
+TEST(PistiGame, GameRebuiltFromItsSavedStateAtAnyThrowPlaysOnAsTheOriginal) {
+  for (std::uint64_t seed : {7u, 8u, 9u}) {
+    auto play = [seed](bool rebuildEveryThrow) {
+      auto game = std::make_unique<Game>(151, seed, static_cast<int>(seed % 2));
+      std::vector<int> throws = game->FirstPile();
+      for (int i = 0; i < 48 * 60 && !game->IsOver(); ++i) {
+        if (rebuildEveryThrow) game = std::make_unique<Game>(game->Save());
+        const int card = Pisti::ChooseBotCard(*game, game->Turn());
+        throws.push_back(card);
+        const ThrowResult r = game->Throw(game->Turn(), card);
+        if (r.newRoundStarted) throws.insert(throws.end(), game->FirstPile().begin(), game->FirstPile().end());
+      }
+      throws.push_back(game->Points(0));
+      throws.push_back(game->Points(1));
+      throws.push_back(game->Round());
+      return throws;
+    };
+    const std::vector<int> original = play(false);
+    EXPECT_GE(original.back(), 3) << "several rounds, each shuffled by the saved generator";
+    EXPECT_EQ(play(true), original) << "seed " << seed;
+  }
 }
 
 // A whole scripted round: the two jacks in the hands are the only captures, so who takes how
