@@ -22,12 +22,16 @@ int main(int argc, char** argv) {
   std::string listen = "127.0.0.1:7350";
   std::string dataDir;
   std::string configFile;
+  std::optional<std::string> database;
   std::optional<std::string> serverKey;
   std::optional<double> botWait, botDelay, turnTime, forfeitTime, startGrace, roundGrace;
   std::optional<int> threads;
   std::optional<double> idleExit;
   app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free port")->capture_default_str();
   app.add_option("--data-dir", dataDir, "folder of the SQLite database")->required();
+  app.add_option("--database", database,
+                 "postgresql://USER@HOST:PORT/NAME (password from PGPASSWORD or ~/.pgpass), or a SQLite file "
+                 "(default: zarvento.db in the data folder)");
   app.add_option("--config", configFile, "JSON config file (rooms, chips, remote settings, timings)");
   app.add_option("--server-key", serverKey, "key the clients authenticate with (default \"defaultkey\")");
   app.add_option("--bot-wait", botWait, "seconds a search waits for a human before a bot match (default 6)");
@@ -36,7 +40,7 @@ int main(int argc, char** argv) {
   app.add_option("--forfeit-time", forfeitTime, "seconds a player may stay away from a running match (default 60)");
   app.add_option("--start-grace", startGrace, "extra seconds for the first throw of a searched match (default 5)");
   app.add_option("--round-grace", roundGrace, "extra seconds for the first throw of a new round (default 3)");
-  app.add_option("--threads", threads, "network threads (default: one per core)");
+  app.add_option("--threads", threads, "network threads (default: one per core the process may run on)");
   app.add_option("--idle-exit", idleExit,
                  "stop after this many seconds with no socket connected; 0 never (default: 60 on an "
                  "ephemeral port, --listen HOST:0, whose address only its starter knows; else 0)");
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   config.dataDir = dataDir;
+  if (database) config.database = *database;
   if (serverKey) config.serverKey = *serverKey;
   if (botWait) config.botWait = *botWait;
   if (botDelay) config.botDelay = *botDelay;
