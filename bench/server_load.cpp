@@ -32,6 +32,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -56,6 +57,7 @@ struct Options {
   double think = 1.0;
   std::optional<double> botDelay;
   double botShare = 0.5;
+  double botWait = 0.05;
   int threads = 2;
   double pingEvery = 20;
   int port = 0;
@@ -150,8 +152,17 @@ class Player : public std::enable_shared_from_this<Player> {
   void NextMatch() {
     if (gStopping) return;
     if (_role == Role::BotSearcher) {
-      Send({{"cid", "s"},
-            {"rpc", {{"id", "findcommon"}, {"payload", json{{"id", "0"}, {"point", std::to_string(_options.target)}}.dump()}}}});
+      // Searches at a random moment of the next second: searches sent together would pair with
+      // each other instead of waiting for their bots, and then stay in step match after match.
+      auto self = shared_from_this();
+      _thinkTimer.expires_after(std::chrono::microseconds(std::uniform_int_distribution<long long>(0, 1000000)(_random)));
+      _thinkTimer.async_wait([self](beast::error_code ec) {
+        if (ec || gStopping) return;
+        self->Send({{"cid", "s"},
+                    {"rpc",
+                     {{"id", "findcommon"},
+                      {"payload", json{{"id", "0"}, {"point", std::to_string(self->_options.target)}}.dump()}}}});
+      });
     } else if (_role == Role::TableHost) {
       Send({{"cid", "t"},
             {"rpc",
@@ -326,6 +337,7 @@ class Player : public std::enable_shared_from_this<Player> {
   bool _myTurn = false;
   bool _thinking = false;
   std::optional<Clock::time_point> _sentAt;
+  std::minstd_rand _random{static_cast<unsigned>(std::hash<std::string>{}(_userId))};
 };
 
 pid_t StartServer(const std::string& binary, const std::string& dataDir, const Options& options, int& port) {
@@ -333,7 +345,7 @@ pid_t StartServer(const std::string& binary, const std::string& dataDir, const O
   if (pipe(pipeFds) != 0) return -1;
   const std::string botDelay = std::to_string(options.botDelay.value_or(options.think));
   std::vector<std::string> args = {binary,        "--listen",      "127.0.0.1:0", "--data-dir",   dataDir,
-                                   "--bot-wait",  "0.5",           "--bot-delay", botDelay,       "--start-grace",
+                                   "--bot-wait",  std::to_string(options.botWait),           "--bot-delay", botDelay,       "--start-grace",
                                    "0",           "--round-grace", "0",           "--turn-time",  "30"};
   if (options.serverThreads) args.insert(args.end(), {"--threads", std::to_string(*options.serverThreads)});
   if (!options.database.empty()) args.insert(args.end(), {"--database", options.database});
@@ -431,6 +443,10 @@ int main(int argc, char** argv) {
   app.add_option("--bot-delay", options.botDelay, "the server's bot delay (default: the think time)");
   app.add_option("--bot-share", options.botShare, "share of the running matches that are bot matches, 0 to 1")
       ->check(CLI::Range(0.0, 1.0))
+      ->capture_default_str();
+  app.add_option("--bot-wait", options.botWait,
+                 "the server's bot wait: short, so that two bot searches rarely meet (a pair that does is "
+                 "counted as player-vs-player)")
       ->capture_default_str();
   app.add_option("--target", options.target, "target score of every match")->capture_default_str();
   app.add_option("--threads", options.threads, "generator threads")->check(CLI::PositiveNumber)->capture_default_str();
@@ -538,9 +554,9 @@ int main(int argc, char** argv) {
   std::sort(total.latenciesMs.begin(), total.latenciesMs.end());
   const int matchesEnded = total.botMatches + total.playerMatches;
 
-  std::printf("generator: %d threads%s%s; think time %.3g s; server bot delay %.3g s\n", options.threads,
-              options.cpus.empty() ? "" : ", cpus ", options.cpus.c_str(), options.think,
-              options.botDelay.value_or(options.think));
+  std::printf("generator: %d threads%s%s; think time %.3g s; server bot delay %.3g s, bot wait %.3g s\n",
+              options.threads, options.cpus.empty() ? "" : ", cpus ", options.cpus.c_str(), options.think,
+              options.botDelay.value_or(options.think), options.botWait);
   if (server > 0)
     std::printf("server: pid %d%s%s, %ld threads, database %s\n", static_cast<int>(server),
                 options.serverCpus.empty() ? "" : ", cpus ", options.serverCpus.c_str(), threadsSeen,
