@@ -66,6 +66,7 @@ struct Options {
   std::optional<int> serverThreads;
   std::string database;
   int target = 21;
+  int botRooms = 0;  // rooms of their own for the bot searches (set from --concurrent and --bot-share)
 };
 
 // One generator thread's counts; merged after the run, so nothing here is shared.
@@ -107,8 +108,9 @@ class Player : public std::enable_shared_from_this<Player> {
  public:
   enum class Role { Idle, BotSearcher, TableHost, TableGuest };
 
-  Player(net::io_context& ioc, Stats& stats, const Options& options, std::string token, std::string userId)
-      : _strand(net::make_strand(ioc)),
+  Player(net::io_context& ioc, Stats& stats, const Options& options, std::string token, std::string userId, int room)
+      : _room(room),
+        _strand(net::make_strand(ioc)),
         _ws(_strand),
         _thinkTimer(_strand),
         _pingTimer(_strand),
@@ -152,8 +154,8 @@ class Player : public std::enable_shared_from_this<Player> {
   void NextMatch() {
     if (gStopping) return;
     if (_role == Role::BotSearcher) {
-      // Searches at a random moment of the next second: searches sent together would pair with
-      // each other instead of waiting for their bots, and then stay in step match after match.
+      // Each bot searcher has a room of its own, so its search meets its bot, never another
+      // searcher; it searches at a random moment of the next second, as people do.
       auto self = shared_from_this();
       _thinkTimer.expires_after(std::chrono::microseconds(std::uniform_int_distribution<long long>(0, 1000000)(_random)));
       _thinkTimer.async_wait([self](beast::error_code ec) {
@@ -161,7 +163,9 @@ class Player : public std::enable_shared_from_this<Player> {
         self->Send({{"cid", "s"},
                     {"rpc",
                      {{"id", "findcommon"},
-                      {"payload", json{{"id", "0"}, {"point", std::to_string(self->_options.target)}}.dump()}}}});
+                      {"payload",
+                       json{{"id", std::to_string(self->_room)}, {"point", std::to_string(self->_options.target)}}
+                           .dump()}}}});
       });
     } else if (_role == Role::TableHost) {
       Send({{"cid", "t"},
@@ -201,7 +205,11 @@ class Player : public std::enable_shared_from_this<Player> {
     _pingTimer.expires_after(std::chrono::milliseconds(static_cast<long long>(_options.pingEvery * 1000)));
     _pingTimer.async_wait([self](beast::error_code ec) {
       if (ec || !self->_open) return;
+      // A WebSocket ping, as the client sends, and the "ping" envelope: the server's idle timer
+      // (Boost 1.74, keep_alive_pings off) restarts only when a whole message arrives, so a
+      // control frame alone does not keep the socket open.
       self->Queue(std::string());
+      self->Send({{"cid", "p"}, {"ping", json::object()}});
       self->SchedulePing();
     });
   }
@@ -317,6 +325,7 @@ class Player : public std::enable_shared_from_this<Player> {
     if (_myTurn) ThinkThenThrow();
   }
 
+  int _room;
   net::strand<net::io_context::executor_type> _strand;
   websocket::stream<beast::tcp_stream> _ws;
   net::steady_timer _thinkTimer;
@@ -344,7 +353,14 @@ pid_t StartServer(const std::string& binary, const std::string& dataDir, const O
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return -1;
   const std::string botDelay = std::to_string(options.botDelay.value_or(options.think));
-  std::vector<std::string> args = {binary,        "--listen",      "127.0.0.1:0", "--data-dir",   dataDir,
+  // Every bot searcher gets a room of its own (room 0 is the tables' room): searches in one
+  // room would pair with each other instead of waiting for their bots.
+  std::filesystem::create_directories(dataDir);
+  json rooms = json::array();
+  for (int i = 0; i <= options.botRooms; ++i) rooms.push_back({{"name", "Oda" + std::to_string(i)}, {"min", 100}, {"max", 1000}});
+  const std::string configFile = dataDir + "/bench-config.json";
+  std::ofstream(configFile) << json{{"rooms", rooms}}.dump();
+  std::vector<std::string> args = {binary, "--config", configFile,        "--listen",      "127.0.0.1:0", "--data-dir",   dataDir,
                                    "--bot-wait",  std::to_string(options.botWait),           "--bot-delay", botDelay,       "--start-grace",
                                    "0",           "--round-grace", "0",           "--turn-time",  "30"};
   if (options.serverThreads) args.insert(args.end(), {"--threads", std::to_string(*options.serverThreads)});
@@ -476,6 +492,11 @@ int main(int argc, char** argv) {
   limit.rlim_cur = limit.rlim_max;
   setrlimit(RLIMIT_NOFILE, &limit);
 
+  // Slots: bot matches take one player, matches between our players two (a host and its guest).
+  const int botSlots = static_cast<int>(options.concurrent * options.botShare + 0.5);
+  const int pairSlots = options.concurrent - botSlots;
+  options.botRooms = botSlots;
+
   pid_t server = -1;
   const auto dataDir = std::filesystem::temp_directory_path() / ("zarvento-load-" + std::to_string(::getpid()));
   if (options.port == 0) {
@@ -499,7 +520,9 @@ int main(int argc, char** argv) {
   std::atomic<int> opened{0}, failed{0};
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::size_t t = i % contexts.size();
-    auto player = std::make_shared<Player>(*contexts[t], stats[t], options, tokens[i].first, tokens[i].second);
+    // Players 0 .. botSlots-1 are the bot searchers, in rooms 1 .. botSlots.
+    const int room = static_cast<int>(i) < botSlots ? static_cast<int>(i) + 1 : 0;
+    auto player = std::make_shared<Player>(*contexts[t], stats[t], options, tokens[i].first, tokens[i].second, room);
     players.push_back(player);
   }
   std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
@@ -512,9 +535,6 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const long rssHeld = server > 0 ? StatusValue(server, "VmRSS:") : -1;
 
-  // Slots: bot matches take one player, matches between our players two (a host and its guest).
-  const int botSlots = static_cast<int>(options.concurrent * options.botShare + 0.5);
-  const int pairSlots = options.concurrent - botSlots;
   std::size_t next = 0;
   for (int i = 0; i < botSlots && next < players.size(); ++i) players[next++]->Play(Player::Role::BotSearcher);
   for (int i = 0; i < pairSlots && next + 1 < players.size(); ++i) {
