@@ -264,7 +264,7 @@ class Player : public std::enable_shared_from_this<Player> {
     if (cid == "t" && frame.contains("rpc")) {
       const std::string matchId = frame["rpc"]["payload"];
       Send({{"cid", "h"}, {"match_join", {{"match_id", matchId}}}});
-      if (_partner) _partner->JoinTable(matchId);
+      if (auto partner = _partner.lock()) partner->JoinTable(matchId);
       return;
     }
     if (!frame.contains("match_data")) return;
@@ -339,7 +339,8 @@ class Player : public std::enable_shared_from_this<Player> {
   std::vector<std::string> _out;
   bool _open = false;
   Role _role = Role::Idle;
-  std::shared_ptr<Player> _partner;
+  // Weak: each player is freed with its own generator thread's io_context, never from another's.
+  std::weak_ptr<Player> _partner;
   std::string _match;
   std::string _opponent;
   std::vector<int> _hand;
