@@ -1,6 +1,8 @@
 #include "storage/PostgresEngine.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "storage/Database.h"
