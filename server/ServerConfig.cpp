@@ -47,6 +47,7 @@ ServerConfig ServerConfig::FromJson(const json& object) {
   Read(object, "listen_port", config.listenPort);
   Read(object, "server_key", config.serverKey);
   Read(object, "threads", config.threads);
+  Read(object, "database", config.database);
   Read(object, "public_url", config.publicUrl);
   Read(object, "site_dir", config.siteDir);
   Read(object, "bot_wait", config.botWait);

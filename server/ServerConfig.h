@@ -20,8 +20,9 @@ struct ServerConfig {
   std::string listenHost = "127.0.0.1";
   int listenPort = 7350;
   std::string dataDir;
+  std::string database;            // a postgresql:// URI or a SQLite file; empty: zarvento.db in dataDir
   std::string serverKey = "defaultkey";
-  int threads = 0;                 // 0: one per core
+  int threads = 0;                 // 0: one per core the process may run on
   std::string publicUrl;           // base address of this server as the client reaches it; empty: http://HOST:PORT
   std::string siteDir;             // files served under /site/ before the built-in ones; empty: built-in only
 

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   std::string listen = "127.0.0.1:7350";
   std::string dataDir;
   std::string configFile;
+  std::optional<std::string> database;
   std::optional<std::string> serverKey;
   std::optional<double> botWait, botDelay, turnTime, forfeitTime, startGrace, roundGrace;
   std::optional<int> threads;
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> testFailRpcs;
   app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free port")->capture_default_str();
   app.add_option("--data-dir", dataDir, "folder of the SQLite database")->required();
+  app.add_option("--database", database,
+                 "postgresql://USER@HOST:PORT/NAME (password from PGPASSWORD or ~/.pgpass), or a SQLite file "
+                 "(default: zarvento.db in the data folder)");
   app.add_option("--config", configFile, "JSON config file (rooms, chips, remote settings, timings)");
   app.add_option("--server-key", serverKey, "key the clients authenticate with (default \"defaultkey\")");
   app.add_option("--bot-wait", botWait, "seconds a search waits for a human before a bot match (default 6)");
@@ -39,7 +43,7 @@ int main(int argc, char** argv) {
   app.add_option("--round-grace", roundGrace, "extra seconds for the first throw of a new round (default 3)");
   bool botOpens = false;
   app.add_flag("--bot-opens", botOpens, "tests only: the bot throws first in every bot match");
-  app.add_option("--threads", threads, "network threads (default: one per core)");
+  app.add_option("--threads", threads, "network threads (default: one per core the process may run on)");
   app.add_option("--idle-exit", idleExit,
                  "stop after this many seconds with no socket connected; 0 never (default: 60 on an "
                  "ephemeral port, --listen HOST:0, whose address only its starter knows; else 0)");
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   config.dataDir = dataDir;
+  if (database) config.database = *database;
   if (serverKey) config.serverKey = *serverKey;
   if (botWait) config.botWait = *botWait;
   if (botDelay) config.botDelay = *botDelay;

@@ -2,6 +2,8 @@
 
 #include <boost/asio/post.hpp>
 
+#include <sched.h>
+
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -19,9 +21,17 @@ namespace Server {
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
+unsigned GameServer::UsableCores() {
+  // hardware_concurrency() counts the machine's cores, not the ones this process may run on
+  // (taskset, a container's cpuset): a server pinned to 2 of 15 cores would start 15 threads.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 GameServer::GameServer(ServerConfig config) : _config(std::move(config)) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned count = _config.threads > 0 ? static_cast<unsigned>(_config.threads) : cores;
+  const unsigned count = _config.threads > 0 ? static_cast<unsigned>(_config.threads) : UsableCores();
   for (unsigned i = 0; i < count; ++i) _netContexts.push_back(std::make_unique<net::io_context>(1));
   _acceptor.emplace(*_netContexts.front());
 }
@@ -40,7 +50,9 @@ int GameServer::Start() {
   _port = _acceptor->local_endpoint().port();
 
   _scheduler = std::make_unique<AsioScheduler>(_gameContext.get_executor());
-  _core = std::make_unique<ServerCore>(_config, *_scheduler, (std::filesystem::path(_config.dataDir) / "zarvento.db").string(),
+  const std::string database =
+      _config.database.empty() ? (std::filesystem::path(_config.dataDir) / "zarvento.db").string() : _config.database;
+  _core = std::make_unique<ServerCore>(_config, *_scheduler, database,
                                        _config.BaseUrl(_port), &Crypto::RandomU64);
   const auto resumed = _core->matches.ResumeSaved();
   if (resumed.resumed) std::cerr << "resumed " << resumed.resumed << " running matches" << std::endl;

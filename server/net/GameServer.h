@@ -1,6 +1,6 @@
 #pragma once
 // The process's server: one port for HTTP and WebSocket (Boost.Beast on Asio, a network thread
-// per core, each with its own io_context so a message wakes one thread, not all), the game logic
+// per core the process may run on, each with its own io_context so a message wakes one thread, not all), the game logic
 // on a thread of its own, a clean stop. Tests run it in-process on port 0.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -40,6 +40,8 @@ class GameServer {
   int Port() const { return _port; }
   // Runs `work` on the game strand and waits for it (tests read the server's state this way).
   void RunOnGameStrand(const std::function<void(ServerCore&)>& work);
+  // The cores the calling thread may run on (its affinity mask): the default network thread count.
+  static unsigned UsableCores();
 
  private:
   void Accept();

@@ -49,21 +49,7 @@ Account ReadAccount(const Statement& s) {
 }  // namespace
 
 AccountStore::AccountStore(Database& db, ChipBank& bank) : _db(db), _bank(bank) {
-  auto lock = _db.Lock();
-  _db.Exec(R"sql(
-    CREATE TABLE IF NOT EXISTS accounts (
-      user_id TEXT PRIMARY KEY, username TEXT NOT NULL UNIQUE, display_name TEXT NOT NULL DEFAULT '',
-      avatar_url TEXT NOT NULL DEFAULT '', chips INTEGER NOT NULL DEFAULT 0 CHECK (chips >= 0),
-      wins INTEGER NOT NULL DEFAULT 0, lost INTEGER NOT NULL DEFAULT 0, total INTEGER NOT NULL DEFAULT 0,
-      facebook_id TEXT UNIQUE, push_id TEXT NOT NULL DEFAULT '', create_time INTEGER NOT NULL,
-      last_time INTEGER NOT NULL DEFAULT 0, daily_bonus INTEGER NOT NULL DEFAULT 0,
-      next_daily INTEGER NOT NULL DEFAULT 0, remove_ad INTEGER NOT NULL DEFAULT 0,
-      last_buy_time INTEGER NOT NULL DEFAULT 0, facebook_prize INTEGER NOT NULL DEFAULT 0,
-      campaign_stage INTEGER NOT NULL DEFAULT 0, is_buyer INTEGER NOT NULL DEFAULT 0,
-      chat_ban INTEGER NOT NULL DEFAULT 0, feedback_ban INTEGER NOT NULL DEFAULT 0,
-      is_admin INTEGER NOT NULL DEFAULT 0);
-    CREATE TABLE IF NOT EXISTS devices (device_id TEXT PRIMARY KEY, user_id TEXT NOT NULL REFERENCES accounts(user_id));
-  )sql");
+  // The tables are made by Schema, when the database opens.
 }
 
 std::string AccountStore::FreeUsername() {

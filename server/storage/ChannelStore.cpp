@@ -8,12 +8,7 @@
 namespace Server {
 
 ChannelStore::ChannelStore(Database& db) : _db(db) {
-  auto lock = _db.Lock();
-  _db.Exec(
-      "CREATE TABLE IF NOT EXISTS channel_messages (seq INTEGER PRIMARY KEY, message_id TEXT NOT NULL UNIQUE, "
-      "channel_id TEXT NOT NULL, sender_id TEXT NOT NULL, username TEXT NOT NULL, content TEXT NOT NULL, "
-      "create_time INTEGER NOT NULL);"
-      "CREATE INDEX IF NOT EXISTS channel_messages_channel ON channel_messages(channel_id, seq);");
+  // The tables are made by Schema, when the database opens.
 }
 
 std::string ChannelStore::DirectChannelId(const std::string& a, const std::string& b) {

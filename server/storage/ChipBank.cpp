@@ -6,17 +6,7 @@
 namespace Server {
 
 ChipBank::ChipBank(Database& db) : _db(db) {
-  auto lock = _db.Lock();
-  _db.Exec(R"sql(
-    CREATE TABLE IF NOT EXISTS ledger (
-      id INTEGER PRIMARY KEY, user_id TEXT NOT NULL, amount INTEGER NOT NULL, balance INTEGER NOT NULL,
-      reason TEXT NOT NULL, ref TEXT, time INTEGER NOT NULL);
-    CREATE UNIQUE INDEX IF NOT EXISTS ledger_once ON ledger(user_id, reason, ref) WHERE ref IS NOT NULL;
-    CREATE INDEX IF NOT EXISTS ledger_time ON ledger(time);
-    CREATE TABLE IF NOT EXISTS match_money (
-      match_id TEXT PRIMARY KEY, stake INTEGER NOT NULL, state TEXT NOT NULL, winner TEXT,
-      start_time INTEGER NOT NULL, end_time INTEGER);
-  )sql");
+  // The tables are made by Schema, when the database opens.
 }
 
 void ChipBank::Move(const std::string& userId, std::int64_t amount, const std::string& reason,
@@ -70,11 +60,16 @@ std::vector<ChipBank::Record> ChipBank::Settle(const std::string& matchId, const
   stakeRow.Bind(1, matchId);
   if (stakeRow.Step()) {
     const std::int64_t stake = stakeRow.Int(0);
-    auto close = _db.Prepare("UPDATE match_money SET state = 'over', winner = ?, end_time = ? WHERE match_id = ?");
+    // Only the settlement that moves the match out of 'running' pays: on a database shared by
+    // several servers another one may have got there between the read and this update.
+    auto close = _db.Prepare(
+        "UPDATE match_money SET state = 'over', winner = ?, end_time = ? WHERE match_id = ? AND state = 'running'");
     if (winner) close.Bind(1, *winner);
     else close.BindNull(1);
     close.Bind(2, static_cast<std::int64_t>(std::time(nullptr))).Bind(3, matchId).Run();
+    const bool closedHere = _db.Changes() == 1;
     for (const auto& userId : userIds) {
+      if (!closedHere) break;
       const char* column = !winner ? "total = total + 1"
                            : *winner == userId ? "wins = wins + 1, total = total + 1"
                                                : "lost = lost + 1, total = total + 1";
@@ -169,7 +164,7 @@ std::vector<std::pair<std::string, std::int64_t>> ChipBank::MatchWinningsSince(s
   auto lock = _db.Lock();
   auto s = _db.Prepare(
       "SELECT user_id, SUM(amount) AS net FROM ledger WHERE time >= ? AND reason IN ('stake', 'prize', 'refund') "
-      "GROUP BY user_id HAVING net > 0 ORDER BY net DESC, user_id LIMIT ?");
+      "GROUP BY user_id HAVING SUM(amount) > 0 ORDER BY net DESC, user_id LIMIT ?");
   s.Bind(1, sinceUnix).Bind(2, limit);
   std::vector<std::pair<std::string, std::int64_t>> rows;
   while (s.Step()) rows.emplace_back(s.Text(0), s.Int(1));

@@ -1,92 +1,96 @@
 #include "storage/Database.h"
 
+#include "storage/PostgresEngine.h"
+#include "storage/Schema.h"
+#include "storage/SqliteEngine.h"
+
 namespace Server {
 
-Statement::Statement(sqlite3* db, std::string_view sql) : _db(db) {
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &_statement, nullptr) != SQLITE_OK)
-    throw DatabaseError(std::string("prepare failed: ") + sqlite3_errmsg(db));
+Statement::Statement(EngineStatement* statement, bool* busy, std::unique_ptr<EngineStatement> uncached)
+    : _statement(statement), _busy(busy), _uncached(std::move(uncached)) {}
+
+Statement::~Statement() {
+  if (!_statement || _uncached) return;
+  _statement->Reset();
+  *_busy = false;
 }
 
-Statement::~Statement() { sqlite3_finalize(_statement); }
-
-Statement::Statement(Statement&& other) noexcept : _db(other._db), _statement(other._statement) {
+Statement::Statement(Statement&& other) noexcept
+    : _statement(other._statement), _busy(other._busy), _uncached(std::move(other._uncached)) {
   other._statement = nullptr;
+  other._busy = nullptr;
 }
 
 Statement& Statement::Bind(int index, std::int64_t value) {
-  sqlite3_bind_int64(_statement, index, value);
+  _statement->BindInt(index, value);
   return *this;
 }
 
 Statement& Statement::Bind(int index, std::string_view value) {
-  sqlite3_bind_text(_statement, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  _statement->BindText(index, value);
   return *this;
 }
 
 Statement& Statement::BindBlob(int index, std::string_view bytes) {
-  sqlite3_bind_blob64(_statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+  _statement->BindBlob(index, bytes);
   return *this;
 }
 
 Statement& Statement::BindNull(int index) {
-  sqlite3_bind_null(_statement, index);
+  _statement->BindNull(index);
   return *this;
 }
 
-bool Statement::Step() {
-  const int rc = sqlite3_step(_statement);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
-  throw DatabaseError(std::string("step failed: ") + sqlite3_errmsg(_db));
-}
+bool Statement::Step() { return _statement->Step(); }
 
 void Statement::Run() {
   while (Step()) {
   }
 }
 
-std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(_statement, column); }
+std::int64_t Statement::Int(int column) const { return _statement->Int(column); }
 
-std::string Statement::Text(int column) const {
-  const auto* text = sqlite3_column_text(_statement, column);
-  if (!text) return {};
-  return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)));
+std::string Statement::Text(int column) const { return _statement->Text(column); }
+
+bool Statement::IsNull(int column) const { return _statement->IsNull(column); }
+
+Database::Database(const std::string& location) {
+  if (PostgresEngine::IsUri(location)) _engine = std::make_unique<PostgresEngine>(location);
+  else _engine = std::make_unique<SqliteEngine>(location);
+  Schema::Migrate(*this);
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(_statement, column) == SQLITE_NULL; }
-
-Database::Database(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
-      SQLITE_OK) {
-    std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
-    sqlite3_close(_db);
-    throw DatabaseError("cannot open " + path + ": " + message);
-  }
-  sqlite3_busy_timeout(_db, 5000);
-  Exec("PRAGMA journal_mode=WAL");
-  // WAL with NORMAL survives a crash of the process with every committed transaction intact.
-  Exec("PRAGMA synchronous=NORMAL");
-  Exec("PRAGMA foreign_keys=ON");
-}
-
-Database::~Database() { sqlite3_close(_db); }
+Database::~Database() { _cache.clear(); }
 
 void Database::Exec(std::string_view sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(_db, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string message = error ? error : "unknown error";
-    sqlite3_free(error);
-    throw DatabaseError("exec failed: " + message);
-  }
+  auto lock = Lock();
+  _engine->Exec(sql);
 }
 
-Statement Database::Prepare(std::string_view sql) { return Statement(_db, sql); }
+Statement Database::Prepare(std::string_view sql) {
+  auto lock = Lock();
+  auto it = _cache.find(std::string(sql));
+  if (it == _cache.end()) {
+    auto statement = _engine->Prepare(sql);
+    ++_prepared;
+    it = _cache.emplace(std::string(sql), Cached{std::move(statement), false}).first;
+  }
+  if (it->second.busy) {
+    // The same text is still stepping elsewhere (a nested read): a statement of its own.
+    auto statement = _engine->Prepare(sql);
+    ++_prepared;
+    EngineStatement* raw = statement.get();
+    return Statement(raw, nullptr, std::move(statement));
+  }
+  it->second.busy = true;
+  return Statement(it->second.statement.get(), &it->second.busy, nullptr);
+}
 
-std::int64_t Database::Changes() const { return sqlite3_changes(_db); }
+std::int64_t Database::Changes() const { return _engine->Changes(); }
 
 Database::Transaction::Transaction(Database& db) : _db(db), _lock(db.Lock()) {
-  _nested = sqlite3_get_autocommit(_db._db) == 0;
-  _db.Exec(_nested ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+  _nested = _db._engine->InTransaction();
+  _db.Exec(_nested ? "SAVEPOINT nested" : _db._engine->BeginSql());
 }
 
 Database::Transaction::~Transaction() {
@@ -94,7 +98,7 @@ Database::Transaction::~Transaction() {
   try {
     _db.Exec(_nested ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK");
   } catch (const DatabaseError&) {
-    // Nothing more can be done about a failed rollback; SQLite rolls back on close.
+    // Nothing more can be done about a failed rollback; both engines roll back on close.
   }
 }
 

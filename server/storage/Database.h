@@ -1,14 +1,18 @@
 #pragma once
-// One SQLite connection (WAL) shared by the server's threads behind one lock, with prepared
-// statements whose values are always bound, never spliced into the SQL text.
-#include <sqlite3.h>
-
+// The server's database: SQLite (a file, the default) or PostgreSQL (a postgresql:// URI), one
+// connection shared by the server's threads behind one lock. Statements are prepared once per
+// SQL text and kept; their values are always bound, never spliced into the SQL text. The SQL
+// the stores write runs unchanged on both engines (placeholders "?" or "?N").
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+
+#include "storage/DatabaseEngine.h"
 
 namespace Server {
 
@@ -17,9 +21,11 @@ class DatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+class Database;
+
+// A prepared statement in use; it goes back to its database's cache, reset, when destroyed.
 class Statement {
  public:
-  Statement(sqlite3* db, std::string_view sql);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -42,14 +48,19 @@ class Statement {
   bool IsNull(int column) const;
 
  private:
-  sqlite3* _db;
-  sqlite3_stmt* _statement = nullptr;
+  friend class Database;
+  Statement(EngineStatement* statement, bool* busy, std::unique_ptr<EngineStatement> uncached);
+
+  EngineStatement* _statement;
+  bool* _busy;                                  // the cache entry's flag, or null for an uncached one
+  std::unique_ptr<EngineStatement> _uncached;   // a second use of a statement already in use
 };
 
 class Database {
  public:
-  // A file path, or ":memory:" for tests.
-  explicit Database(const std::string& path);
+  // A postgresql:// (or postgres://) URI, else a SQLite file path, or ":memory:" for tests.
+  // Brings the schema up to date (see Schema).
+  explicit Database(const std::string& location);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -57,11 +68,15 @@ class Database {
   void Exec(std::string_view sql);
   Statement Prepare(std::string_view sql);
   std::int64_t Changes() const;
+  DatabaseEngine::Kind Kind() const { return _engine->GetKind(); }
+  // How many statements the engine has prepared: once per distinct SQL text, plus one for each
+  // use of a text while an earlier statement of it is still in use.
+  std::int64_t PreparedCount() const { return _prepared; }
   // Every store method holds this while it works; stores call each other, hence recursive.
   std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(_mutex); }
 
-  // BEGIN IMMEDIATE at construction (a savepoint inside another transaction); rolled back
-  // unless Commit() ran.
+  // Opens a transaction that takes the write lock at once (a savepoint inside another
+  // transaction); rolled back unless Commit() ran.
   class Transaction {
    public:
     explicit Transaction(Database& db);
@@ -76,8 +91,16 @@ class Database {
   };
 
  private:
-  sqlite3* _db = nullptr;
+  struct Cached {
+    std::unique_ptr<EngineStatement> statement;
+    bool busy = false;
+  };
+
   std::recursive_mutex _mutex;
+  std::unique_ptr<DatabaseEngine> _engine;
+  // Declared after the engine: statements go before their connection.
+  std::unordered_map<std::string, Cached> _cache;
+  std::int64_t _prepared = 0;
 };
 
 }  // namespace Server

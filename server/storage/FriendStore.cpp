@@ -7,10 +7,7 @@
 namespace Server {
 
 FriendStore::FriendStore(Database& db) : _db(db) {
-  auto lock = _db.Lock();
-  _db.Exec(
-      "CREATE TABLE IF NOT EXISTS friends (user_id TEXT NOT NULL, friend_id TEXT NOT NULL, state INTEGER NOT NULL, "
-      "update_time INTEGER NOT NULL, PRIMARY KEY (user_id, friend_id))");
+  // The tables are made by Schema, when the database opens.
 }
 
 void FriendStore::Put(const std::string& userId, const std::string& other, int state) {
@@ -82,7 +79,7 @@ bool FriendStore::Blocked(const std::string& blocker, const std::string& other) 
 std::vector<FriendStore::Row> FriendStore::List(const std::string& userId, std::optional<int> state, int limit) {
   auto lock = _db.Lock();
   auto s = _db.Prepare(
-      "SELECT friend_id, state FROM friends WHERE user_id = ?1 AND (?2 IS NULL OR state = ?2) "
+      "SELECT friend_id, state FROM friends WHERE user_id = ?1 AND (CAST(?2 AS BIGINT) IS NULL OR state = ?2) "
       "ORDER BY state, update_time DESC, friend_id LIMIT ?3");
   s.Bind(1, userId);
   if (state) s.Bind(2, *state);

@@ -11,12 +11,7 @@ namespace Server {
 using nlohmann::json;
 
 NotificationStore::NotificationStore(Database& db) : _db(db) {
-  auto lock = _db.Lock();
-  _db.Exec(
-      "CREATE TABLE IF NOT EXISTS notifications (seq INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, "
-      "user_id TEXT NOT NULL, subject TEXT NOT NULL, content TEXT NOT NULL, code INTEGER NOT NULL, "
-      "sender_id TEXT NOT NULL, create_time INTEGER NOT NULL);"
-      "CREATE INDEX IF NOT EXISTS notifications_user ON notifications(user_id, seq);");
+  // The tables are made by Schema, when the database opens.
 }
 
 json NotificationStore::Add(const std::string& userId, const std::string& subject, const std::string& content, int code,

@@ -5,13 +5,7 @@
 namespace Server {
 
 SocialAccountStore::SocialAccountStore(Database& db) : _db(db) {
-  auto lock = _db.Lock();
-  _db.Exec(
-      "CREATE TABLE IF NOT EXISTS social_accounts (social_id TEXT PRIMARY KEY, name TEXT NOT NULL, "
-      "first_name TEXT NOT NULL, email TEXT NOT NULL UNIQUE);"
-      "CREATE TABLE IF NOT EXISTS social_tokens (token_hash TEXT PRIMARY KEY, social_id TEXT NOT NULL, "
-      "expire_time INTEGER NOT NULL);"
-      "CREATE TABLE IF NOT EXISTS social_friends (a TEXT NOT NULL, b TEXT NOT NULL, PRIMARY KEY (a, b));");
+  // The tables are made by Schema, when the database opens.
 }
 
 std::pair<SocialAccountStore::SocialAccount, std::string> SocialAccountStore::SignIn(const std::string& name,
@@ -66,8 +60,8 @@ std::optional<SocialAccountStore::SocialAccount> SocialAccountStore::Find(const 
 
 void SocialAccountStore::AddFriend(const std::string& a, const std::string& b) {
   Database::Transaction transaction(_db);
-  _db.Prepare("INSERT OR IGNORE INTO social_friends (a, b) VALUES (?, ?)").Bind(1, a).Bind(2, b).Run();
-  _db.Prepare("INSERT OR IGNORE INTO social_friends (a, b) VALUES (?, ?)").Bind(1, b).Bind(2, a).Run();
+  _db.Prepare("INSERT INTO social_friends (a, b) VALUES (?, ?) ON CONFLICT DO NOTHING").Bind(1, a).Bind(2, b).Run();
+  _db.Prepare("INSERT INTO social_friends (a, b) VALUES (?, ?) ON CONFLICT DO NOTHING").Bind(1, b).Bind(2, a).Run();
   transaction.Commit();
 }
 

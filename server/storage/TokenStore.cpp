@@ -5,10 +5,7 @@
 namespace Server {
 
 TokenStore::TokenStore(Database& db) : _db(db) {
-  auto lock = _db.Lock();
-  _db.Exec(
-      "CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, user_id TEXT NOT NULL, "
-      "expire_time INTEGER NOT NULL)");
+  // The tables are made by Schema, when the database opens.
 }
 
 TokenStore::Issued TokenStore::Issue(const std::string& userId, std::int64_t nowUnix, int ttlSeconds) {

@@ -42,14 +42,7 @@ const std::map<std::string, std::int64_t>& Products() {
 }
 }  // namespace
 
-WebServices::WebServices(ServerCore& core) : _core(core) {
-  auto lock = _core.db.Lock();
-  _core.db.Exec(
-      "CREATE TABLE IF NOT EXISTS storage_objects (bucket TEXT NOT NULL, path TEXT NOT NULL, user_id TEXT NOT NULL, "
-      "content BLOB NOT NULL, time INTEGER NOT NULL, PRIMARY KEY (bucket, path));"
-      "CREATE TABLE IF NOT EXISTS store_purchases (purchase_token TEXT PRIMARY KEY, product_id TEXT NOT NULL, "
-      "time INTEGER NOT NULL);");
-}
+WebServices::WebServices(ServerCore& core) : _core(core) {}
 
 HttpResponse WebServices::Handle(const HttpRequest& request) {
   const std::string path(TargetPath(TargetOf(request)));

@@ -66,7 +66,7 @@ TEST_P(DroppedSocket, LeavesChipsConsistent) {
 INSTANTIATE_TEST_SUITE_P(EveryStep, DroppedSocket, ::testing::Range(0, 60));
 
 TEST(ChipBank, StakeIsAllOrNoneAndTakenOnce) {
-  Server::Database db(":memory:");
+  Server::Database db(TestDatabase::Fresh());
   Server::ChipBank bank(db);
   Server::AccountStore accounts(db, bank);
   auto rich = accounts.LoginDevice("device-rich-1", true, "", 500)->account.userId;
@@ -79,7 +79,7 @@ TEST(ChipBank, StakeIsAllOrNoneAndTakenOnce) {
 }
 
 TEST(ChipBank, SettlementPaysOnceAndDrawsRefund) {
-  Server::Database db(":memory:");
+  Server::Database db(TestDatabase::Fresh());
   Server::ChipBank bank(db);
   Server::AccountStore accounts(db, bank);
   auto a = accounts.LoginDevice("device-aaaa-1", true, "", 1000)->account.userId;
@@ -109,7 +109,7 @@ TEST(ChipBank, SettlementPaysOnceAndDrawsRefund) {
 }
 
 TEST(ChipBank, StakesOfMatchesCutShortByAStopAreRefunded) {
-  Server::Database db(":memory:");
+  Server::Database db(TestDatabase::Fresh());
   Server::ChipBank bank(db);
   Server::AccountStore accounts(db, bank);
   auto a = accounts.LoginDevice("device-aaaa-1", true, "", 1000)->account.userId;
@@ -123,7 +123,7 @@ TEST(ChipBank, StakesOfMatchesCutShortByAStopAreRefunded) {
 }
 
 TEST(ChipBank, CreditWithAReferenceHappensOnce) {
-  Server::Database db(":memory:");
+  Server::Database db(TestDatabase::Fresh());
   Server::ChipBank bank(db);
   Server::AccountStore accounts(db, bank);
   auto a = accounts.LoginDevice("device-aaaa-1", true, "", 0)->account.userId;

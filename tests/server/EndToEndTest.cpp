@@ -9,6 +9,7 @@
 #include "Protocol.h"
 #include "ServerCore.h"
 #include "TestClient.h"
+#include "TestDatabase.h"
 #include "net/GameServer.h"
 
 namespace http = boost::beast::http;
@@ -24,6 +25,7 @@ class EndToEnd : public ::testing::Test {
     Server::ServerConfig config = Server::ServerConfig::Defaults();
     config.listenPort = 0;
     config.dataDir = _dir.string();
+    config.database = TestDatabase::ForServer();
     config.botWait = 300;  // the two clients must find each other, not bots
     config.botDelay = 0.05;
     config.startGrace = 0;

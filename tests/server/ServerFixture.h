@@ -1,5 +1,5 @@
 #pragma once
-// A whole server core on an in-memory database, a fake clock and recording sockets: tests speak
+// A whole server core on a fresh database (in-memory SQLite, or a PostgreSQL schema), a fake clock and recording sockets: tests speak
 // the same envelopes a client sends and read what the server pushes back.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "FakeScheduler.h"
 #include "RecordingPeer.h"
 #include "ServerCore.h"
+#include "TestDatabase.h"
 
 class ServerFixture : public ::testing::Test {
  protected:
@@ -28,7 +29,7 @@ class ServerFixture : public ::testing::Test {
 
   void Build(const Server::ServerConfig& config) {
     core.reset();
-    core = std::make_unique<Server::ServerCore>(config, clock, databasePath, "http://test",
+    core = std::make_unique<Server::ServerCore>(config, clock, databasePath.empty() ? TestDatabase::Fresh() : databasePath, "http://test",
                                                 [this] { return _random(); });
   }
 
@@ -93,7 +94,7 @@ class ServerFixture : public ::testing::Test {
   const Server::Match* MatchOf(const std::string& id) { return core->matches.Find(id); }
 
   FakeScheduler clock;
-  std::string databasePath = ":memory:";  // a file for tests that restart the server on it
+  std::string databasePath;  // empty: a fresh database of the engine under test; a file for tests that restart the server on it
   std::unique_ptr<Server::ServerCore> core;
 
  private:
