@@ -129,14 +129,17 @@ HttpResponse WebServices::Storage(const HttpRequest& request, const std::string&
     _core.db
         .Prepare(
             "INSERT INTO storage_objects (bucket, path, user_id, content, time) VALUES (?, ?, ?, ?, ?) "
-            "ON CONFLICT(bucket, path) DO UPDATE SET user_id = excluded.user_id, content = excluded.content, "
-            "time = excluded.time")
+            "ON CONFLICT(bucket, path) DO UPDATE SET content = excluded.content, time = excluded.time "
+            "WHERE storage_objects.user_id = excluded.user_id")
         .Bind(1, bucket)
         .Bind(2, object)
         .Bind(3, *userId)
         .BindBlob(4, request.body())
         .Bind(5, static_cast<std::int64_t>(std::time(nullptr)))
         .Run();
+    // An object belongs to its first writer: another player's write changes no row.
+    if (_core.db.Changes() == 0)
+      return ErrorResponse(request, http::status::forbidden, 7, "this object belongs to another player");
   }
   return TextResponse(request, http::status::ok, JsonFields::Dump({{"bucket", bucket}, {"name", object}}),
                       "application/json");
