@@ -44,12 +44,17 @@ struct ServerConfig {
   std::vector<std::string> botNames;
   std::vector<std::string> badWords;
   std::int64_t maxUploadBytes = 4 * 1024 * 1024;
+  // Limits against one host taking the server's resources (0: no limit).
+  int accountsPerAddressPerHour = 20;   // new accounts one peer address may create in any hour
 
   static ServerConfig Defaults();
   // Reads a config file over the defaults; throws std::runtime_error naming the bad key.
   static ServerConfig Load(const std::string& path);
   // The same from an already parsed object (tests).
   static ServerConfig FromJson(const nlohmann::json& object);
+  // Throws std::runtime_error naming the first bad setting (FromJson runs it; so does the start,
+  // after the flags are applied).
+  void Validate() const;
   // The built-in remote settings with remoteSettings merged over them.
   nlohmann::json RemoteSettings() const;
   std::string BaseUrl(int boundPort) const;

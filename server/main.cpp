@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   std::optional<double> botWait, botDelay, turnTime, forfeitTime, startGrace, roundGrace;
   std::optional<int> threads;
   std::optional<double> idleExit;
+  std::optional<int> accountsPerAddress;
   app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free port")->capture_default_str();
   app.add_option("--data-dir", dataDir, "folder of the SQLite database")->required();
   app.add_option("--config", configFile, "JSON config file (rooms, chips, remote settings, timings)");
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   app.add_option("--idle-exit", idleExit,
                  "stop after this many seconds with no socket connected; 0 never (default: 60 on an "
                  "ephemeral port, --listen HOST:0, whose address only its starter knows; else 0)");
+  app.add_option("--accounts-per-address", accountsPerAddress,
+                 "new accounts one peer address may create in an hour; 0 no limit (default 20)");
   app.set_version_flag("--version", ServerVersion());
   CLI11_PARSE(app, argc, argv);
 
@@ -72,6 +75,13 @@ int main(int argc, char** argv) {
   if (startGrace) config.startGrace = *startGrace;
   if (roundGrace) config.roundGrace = *roundGrace;
   if (threads) config.threads = *threads;
+  if (accountsPerAddress) config.accountsPerAddressPerHour = *accountsPerAddress;
+  try {
+    config.Validate();
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << std::endl;
+    return 2;
+  }
 
   // Every socket is a descriptor: allow as many as the system lets this process have.
   rlimit limit{};

@@ -29,6 +29,7 @@ GameServer::GameServer(ServerConfig config) : _config(std::move(config)) {
 GameServer::~GameServer() { Stop(); }
 
 int GameServer::Start() {
+  _config.Validate();
   if (_config.dataDir.empty()) throw std::runtime_error("a data folder is needed (--data-dir)");
   std::filesystem::create_directories(_config.dataDir);
 
@@ -48,8 +49,8 @@ int GameServer::Start() {
   _web = std::make_unique<WebServices>(*_core);
 
   auto handlers = std::make_shared<HttpSession::Handlers>();
-  handlers->web = [this](const HttpRequest& request) {
-    if (TargetPath(TargetOf(request)) == Protocol::kAuthDevicePath) return _auth->Handle(request);
+  handlers->web = [this](const HttpRequest& request, const std::string& peerAddress) {
+    if (TargetPath(TargetOf(request)) == Protocol::kAuthDevicePath) return _auth->Handle(request, peerAddress);
     return _web->Handle(request);
   };
   handlers->socketUser = [this](const std::string& token) { return _core->tokens.Verify(token, std::time(nullptr)); };

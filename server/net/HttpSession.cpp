@@ -12,7 +12,11 @@ namespace http = beast::http;
 namespace net = boost::asio;
 
 HttpSession::HttpSession(net::ip::tcp::socket&& socket, std::shared_ptr<const Handlers> handlers)
-    : _stream(std::move(socket)), _handlers(std::move(handlers)) {}
+    : _stream(std::move(socket)), _handlers(std::move(handlers)) {
+  beast::error_code ec;
+  const auto peer = _stream.socket().remote_endpoint(ec);
+  if (!ec) _peerAddress = peer.address().to_string();
+}
 
 void HttpSession::Run() {
   net::dispatch(_stream.get_executor(), beast::bind_front_handler(&HttpSession::Read, shared_from_this()));
@@ -58,7 +62,7 @@ void HttpSession::OnRead(beast::error_code ec, std::size_t) {
   }
   HttpResponse response;
   try {
-    response = _handlers->web(request);
+    response = _handlers->web(request, _peerAddress);
   } catch (const std::exception& e) {
     std::cerr << "request " << path << " failed: " << e.what() << std::endl;
     response = ErrorResponse(request, http::status::internal_server_error, 13, "internal error");

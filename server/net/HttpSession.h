@@ -16,7 +16,8 @@ namespace Server {
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   struct Handlers {
-    std::function<HttpResponse(const HttpRequest&)> web;  // every plain request
+    // Every plain request, with the address of the peer it came from.
+    std::function<HttpResponse(const HttpRequest&, const std::string& peerAddress)> web;
     // The user of a socket token, or nothing to refuse the upgrade.
     std::function<std::optional<std::string>(const std::string& token)> socketUser;
     WebSocketSession::Hooks socketHooks;
@@ -38,6 +39,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::shared_ptr<const Handlers> _handlers;
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> _parser;
   std::shared_ptr<HttpResponse> _response;
+  std::string _peerAddress;
 };
 
 }  // namespace Server
