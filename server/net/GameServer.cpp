@@ -23,6 +23,7 @@ GameServer::GameServer(ServerConfig config) : _config(std::move(config)) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const unsigned count = _config.threads > 0 ? static_cast<unsigned>(_config.threads) : cores;
   for (unsigned i = 0; i < count; ++i) _netContexts.push_back(std::make_unique<net::io_context>(1));
+  for (auto& context : _netContexts) _netClocks.push_back(std::make_unique<AsioScheduler>(context->get_executor()));
   _acceptor.emplace(*_netContexts.front());
 }
 
@@ -89,14 +90,14 @@ int GameServer::Start() {
 
 void GameServer::Accept() {
   // Sockets are dealt out to the network threads in turn.
-  net::io_context& context = *_netContexts[_nextContext++ % _netContexts.size()];
-  _acceptor->async_accept(context, [this](boost::system::error_code ec, tcp::socket socket) {
+  const std::size_t index = _nextContext++ % _netContexts.size();
+  _acceptor->async_accept(*_netContexts[index], [this, index](boost::system::error_code ec, tcp::socket socket) {
     if (ec == net::error::operation_aborted || !_acceptor->is_open()) return;
     if (!ec) {
       // Match messages are small and latency matters more than packet count.
       boost::system::error_code ignored;
       socket.set_option(tcp::no_delay(true), ignored);
-      std::make_shared<HttpSession>(std::move(socket), _handlers)->Run();
+      std::make_shared<HttpSession>(std::move(socket), _handlers, *_netClocks[index])->Run();
     }
     Accept();
   });

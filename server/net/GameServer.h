@@ -48,6 +48,8 @@ class GameServer {
   using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
   boost::asio::io_context _gameContext;
   std::vector<std::unique_ptr<boost::asio::io_context>> _netContexts;
+  // The timers of each network thread (socket idle times).
+  std::vector<std::unique_ptr<AsioScheduler>> _netClocks;
   // Keep the threads running until Stop, whatever the sockets do.
   std::vector<WorkGuard> _work;
   std::optional<boost::asio::ip::tcp::acceptor> _acceptor;

@@ -11,8 +11,8 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace net = boost::asio;
 
-HttpSession::HttpSession(net::ip::tcp::socket&& socket, std::shared_ptr<const Handlers> handlers)
-    : _stream(std::move(socket)), _handlers(std::move(handlers)) {
+HttpSession::HttpSession(net::ip::tcp::socket&& socket, std::shared_ptr<const Handlers> handlers, Scheduler& clock)
+    : _stream(std::move(socket)), _handlers(std::move(handlers)), _clock(clock) {
   beast::error_code ec;
   const auto peer = _stream.socket().remote_endpoint(ec);
   if (!ec) _peerAddress = peer.address().to_string();
@@ -56,7 +56,8 @@ void HttpSession::OnRead(beast::error_code ec, std::size_t) {
       Write(ErrorResponse(request, http::status::unauthorized, 16, "token invalid or expired"));
       return;
     }
-    std::make_shared<WebSocketSession>(std::move(_stream), *userId, _handlers->socketHooks, _handlers->socketIdleTimeout)
+    std::make_shared<WebSocketSession>(std::move(_stream), *userId, _handlers->socketHooks, _handlers->socketIdleTimeout,
+                                       _clock)
         ->Accept(std::move(request));
     return;
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/Scheduler.h"
 #include "net/WebSocketSession.h"
 #include "web/HttpTypes.h"
 
@@ -25,7 +26,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     std::uint64_t bodyLimit = 8 * 1024 * 1024;
   };
 
-  HttpSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<const Handlers> handlers);
+  // `clock`: the timers of the socket's network thread.
+  HttpSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<const Handlers> handlers, Scheduler& clock);
   void Run();
 
  private:
@@ -40,6 +42,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> _parser;
   std::shared_ptr<HttpResponse> _response;
   std::string _peerAddress;
+  Scheduler& _clock;
 };
 
 }  // namespace Server
