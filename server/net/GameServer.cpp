@@ -56,7 +56,7 @@ int GameServer::Start() {
   };
   handlers->socketUser = [this](const std::string& token) { return _core->tokens.Verify(token, std::time(nullptr)); };
   handlers->socketIdleTimeout = _config.socketIdleTimeout;
-  handlers->bodyLimit = static_cast<std::uint64_t>(_config.maxUploadBytes) + 64 * 1024;
+  handlers->admit = [this](const HttpRequest& header) { return _web->Admit(header); };
   handlers->socketHooks.connected = [this](std::shared_ptr<WebSocketSession> session) {
     net::post(_gameContext, [this, session] { _core->router.Connected(session); });
   };

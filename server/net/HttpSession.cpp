@@ -1,7 +1,9 @@
 #include "net/HttpSession.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <array>
 #include <iostream>
+#include <limits>
 
 #include "Protocol.h"
 
@@ -24,19 +26,55 @@ void HttpSession::Run() {
 
 void HttpSession::Read() {
   _parser.emplace();
-  _parser->body_limit(_handlers->bodyLimit);
+  // The body's limit is set once the header is in; a declared length is checked against it then.
+  _parser->body_limit(std::numeric_limits<std::uint64_t>::max());
   _stream.expires_after(std::chrono::seconds(30));
-  http::async_read(_stream, _buffer, *_parser, beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
+  // The header first: who asks and for what decides how much body, if any, is read at all.
+  http::async_read_header(_stream, _buffer, *_parser,
+                          beast::bind_front_handler(&HttpSession::OnHeader, shared_from_this()));
+}
+
+namespace {
+// A malformed or oversized request gets an answer; a closed or idle connection just ends.
+std::optional<HttpResponse> AnswerToReadError(beast::error_code ec) {
+  if (ec == http::error::end_of_stream || ec.category() != http::make_error_code(http::error::body_limit).category())
+    return std::nullopt;
+  HttpRequest request;
+  request.version(11);
+  if (ec == http::error::body_limit) return ErrorResponse(request, http::status::payload_too_large, 3, "too large");
+  return ErrorResponse(request, http::status::bad_request, 3, "malformed or too large request");
+}
+}  // namespace
+
+void HttpSession::OnHeader(beast::error_code ec, std::size_t) {
+  if (!ec) {
+    HttpAdmission admission = _handlers->admit ? _handlers->admit(_parser->get()) : HttpAdmission{};
+    if (admission.refusal) {
+      Refuse(std::move(*admission.refusal));
+      return;
+    }
+    if (_parser->content_length().value_or(0) > admission.bodyLimit) {
+      Refuse(ErrorResponse(_parser->get(), http::status::payload_too_large, 3, "too large"));
+      return;
+    }
+    // A chunked body is counted as it comes.
+    _parser->body_limit(admission.bodyLimit);
+    http::async_read(_stream, _buffer, *_parser, beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
+    return;
+  }
+  OnRead(ec, 0);
+}
+
+void HttpSession::Refuse(HttpResponse response) {
+  // What is left of the request is never read, so the connection cannot carry another one.
+  response.keep_alive(false);
+  Write(std::move(response));
 }
 
 void HttpSession::OnRead(beast::error_code ec, std::size_t) {
   if (ec) {
-    // A malformed or oversized request gets an answer; a closed or idle connection just ends.
-    if (ec != http::error::end_of_stream && ec.category() == http::make_error_code(http::error::body_limit).category()) {
-      HttpRequest request;
-      request.version(11);
-      request.keep_alive(false);
-      Write(ErrorResponse(request, http::status::bad_request, 3, "malformed or too large request"));
+    if (auto answer = AnswerToReadError(ec)) {
+      Refuse(std::move(*answer));
       return;
     }
     beast::error_code ignored;
@@ -82,10 +120,23 @@ void HttpSession::OnWrite(bool close, beast::error_code ec, std::size_t) {
   if (close) {
     beast::error_code ignored;
     _stream.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    Drain(0);
     return;
   }
   _response.reset();
   Read();
+}
+
+void HttpSession::Drain(std::size_t drained) {
+  // Closing with unread bytes resets the connection, and the peer may lose the answer with it:
+  // what the peer still sends is read and dropped, for a short while and up to a bound.
+  constexpr std::size_t kMaxDrain = 1024 * 1024;
+  if (drained == 0) _stream.expires_after(std::chrono::seconds(5));
+  auto scrap = std::make_shared<std::array<char, 4096>>();
+  _stream.async_read_some(net::buffer(*scrap), [self = shared_from_this(), scrap, drained](beast::error_code ec,
+                                                                                            std::size_t bytes) {
+    if (!ec && drained + bytes < kMaxDrain) self->Drain(drained + bytes);
+  });
 }
 
 }  // namespace Server

@@ -22,8 +22,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     // The user of a socket token, or nothing to refuse the upgrade.
     std::function<std::optional<std::string>(const std::string& token)> socketUser;
     WebSocketSession::Hooks socketHooks;
+    // Runs on the header alone; unset: every body gets the small limit.
+    std::function<HttpAdmission(const HttpRequest& header)> admit;
     double socketIdleTimeout = 60;
-    std::uint64_t bodyLimit = 8 * 1024 * 1024;
   };
 
   // `clock`: the timers of the socket's network thread.
@@ -32,7 +33,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
  private:
   void Read();
+  void OnHeader(boost::beast::error_code ec, std::size_t bytes);
   void OnRead(boost::beast::error_code ec, std::size_t bytes);
+  void Refuse(HttpResponse response);
+  void Drain(std::size_t drained);
   void Write(HttpResponse response);
   void OnWrite(bool close, boost::beast::error_code ec, std::size_t bytes);
 
