@@ -198,7 +198,8 @@ pid_t StartServer(const std::string& binary, const std::string& dataDir, int& po
     execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--data-dir", dataDir.c_str(), "--bot-wait", "0.5",
           "--bot-delay", "0", "--start-grace", "0", "--round-grace", "0", "--turn-time", "30",
           // Every load socket comes from loopback: lift the per-address limits.
-          "--accounts-per-address", "0", static_cast<char*>(nullptr));
+          "--accounts-per-address", "0", "--max-connections-per-address", "0", "--max-unauthenticated", "0",
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   close(pipeFds[1]);

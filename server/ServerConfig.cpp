@@ -64,6 +64,8 @@ ServerConfig ServerConfig::FromJson(const json& object) {
   Read(object, "bad_words", config.badWords);
   Read(object, "max_upload_bytes", config.maxUploadBytes);
   Read(object, "accounts_per_address_per_hour", config.accountsPerAddressPerHour);
+  Read(object, "max_connections_per_address", config.maxConnectionsPerAddress);
+  Read(object, "max_unauthenticated_connections", config.maxUnauthenticatedConnections);
   if (auto rc = object.find("remote_settings"); rc != object.end()) {
     Check(rc->is_object(), "\"remote_settings\" must be an object");
     config.remoteSettings = *rc;
@@ -105,7 +107,9 @@ void ServerConfig::Validate() const {
   Check(config.serverKey.find(':') == std::string::npos, "the server key must not contain \":\"");
   Check(!config.botNames.empty(), "\"bot_names\" must not be empty");
   Check(config.maxUploadBytes > 0, "\"max_upload_bytes\" must be positive");
-  Check(config.accountsPerAddressPerHour >= 0, "account limits must not be negative (0: no limit)");
+  Check(config.accountsPerAddressPerHour >= 0 && config.maxConnectionsPerAddress >= 0 &&
+            config.maxUnauthenticatedConnections >= 0,
+        "connection and account limits must not be negative (0: no limit)");
 }
 
 ServerConfig ServerConfig::Load(const std::string& path) {

@@ -46,6 +46,8 @@ struct ServerConfig {
   std::int64_t maxUploadBytes = 4 * 1024 * 1024;
   // Limits against one host taking the server's resources (0: no limit).
   int accountsPerAddressPerHour = 20;   // new accounts one peer address may create in any hour
+  int maxConnectionsPerAddress = 64;    // open connections of one peer address
+  int maxUnauthenticatedConnections = 512;  // open connections, all addresses, not yet a signed-in socket
 
   static ServerConfig Defaults();
   // Reads a config file over the defaults; throws std::runtime_error naming the bad key.

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   std::optional<double> botWait, botDelay, turnTime, forfeitTime, startGrace, roundGrace;
   std::optional<int> threads;
   std::optional<double> idleExit;
-  std::optional<int> accountsPerAddress;
+  std::optional<int> accountsPerAddress, connectionsPerAddress, unauthenticated;
   app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free port")->capture_default_str();
   app.add_option("--data-dir", dataDir, "folder of the SQLite database")->required();
   app.add_option("--config", configFile, "JSON config file (rooms, chips, remote settings, timings)");
@@ -43,6 +43,11 @@ int main(int argc, char** argv) {
                  "ephemeral port, --listen HOST:0, whose address only its starter knows; else 0)");
   app.add_option("--accounts-per-address", accountsPerAddress,
                  "new accounts one peer address may create in an hour; 0 no limit (default 20)");
+  app.add_option("--max-connections-per-address", connectionsPerAddress,
+                 "open connections one peer address may hold; 0 no limit (default 64)");
+  app.add_option("--max-unauthenticated", unauthenticated,
+                 "open connections, all addresses together, that are not yet a signed-in socket; 0 no limit "
+                 "(default 512)");
   app.set_version_flag("--version", ServerVersion());
   CLI11_PARSE(app, argc, argv);
 
@@ -76,6 +81,8 @@ int main(int argc, char** argv) {
   if (roundGrace) config.roundGrace = *roundGrace;
   if (threads) config.threads = *threads;
   if (accountsPerAddress) config.accountsPerAddressPerHour = *accountsPerAddress;
+  if (connectionsPerAddress) config.maxConnectionsPerAddress = *connectionsPerAddress;
+  if (unauthenticated) config.maxUnauthenticatedConnections = *unauthenticated;
   try {
     config.Validate();
   } catch (const std::exception& e) {

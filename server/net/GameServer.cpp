@@ -24,7 +24,19 @@ GameServer::GameServer(ServerConfig config) : _config(std::move(config)) {
   const unsigned count = _config.threads > 0 ? static_cast<unsigned>(_config.threads) : cores;
   for (unsigned i = 0; i < count; ++i) _netContexts.push_back(std::make_unique<net::io_context>(1));
   for (auto& context : _netContexts) _netClocks.push_back(std::make_unique<AsioScheduler>(context->get_executor()));
-  _acceptor.emplace(*_netContexts.front());
+  _limits = ConnectionLimits::Create(_config.maxConnectionsPerAddress, _config.maxUnauthenticatedConnections);
+  // Sockets are dealt out to the network threads in turn. One accept is outstanding at a time,
+  // so an accepted socket belongs to the thread picked last.
+  _listener.emplace(
+      *_netContexts.front(), *_netClocks.front(), _limits,
+      [this]() -> net::io_context& {
+        _pickedContext = _nextContext++ % _netContexts.size();
+        return *_netContexts[_pickedContext];
+      },
+      [this](tcp::socket socket, ConnectionLimits::Ticket ticket) {
+        std::make_shared<HttpSession>(std::move(socket), _handlers, *_netClocks[_pickedContext], std::move(ticket))
+            ->Run();
+      });
 }
 
 GameServer::~GameServer() { Stop(); }
@@ -35,11 +47,7 @@ int GameServer::Start() {
   std::filesystem::create_directories(_config.dataDir);
 
   tcp::endpoint endpoint(net::ip::make_address(_config.listenHost), static_cast<unsigned short>(_config.listenPort));
-  _acceptor->open(endpoint.protocol());
-  _acceptor->set_option(net::socket_base::reuse_address(true));
-  _acceptor->bind(endpoint);
-  _acceptor->listen(net::socket_base::max_listen_connections);
-  _port = _acceptor->local_endpoint().port();
+  _port = _listener->Listen(endpoint);
 
   _scheduler = std::make_unique<AsioScheduler>(_gameContext.get_executor());
   _core = std::make_unique<ServerCore>(_config, *_scheduler, (std::filesystem::path(_config.dataDir) / "zarvento.db").string(),
@@ -55,8 +63,8 @@ int GameServer::Start() {
     return _web->Handle(request);
   };
   handlers->socketUser = [this](const std::string& token) { return _core->tokens.Verify(token, std::time(nullptr)); };
-  handlers->socketIdleTimeout = _config.socketIdleTimeout;
   handlers->admit = [this](const HttpRequest& header) { return _web->Admit(header); };
+  handlers->socketIdleTimeout = _config.socketIdleTimeout;
   handlers->socketHooks.connected = [this](std::shared_ptr<WebSocketSession> session) {
     net::post(_gameContext, [this, session] { _core->router.Connected(session); });
   };
@@ -71,7 +79,7 @@ int GameServer::Start() {
   _running = true;
   _work.push_back(net::make_work_guard(_gameContext));
   for (auto& context : _netContexts) _work.push_back(net::make_work_guard(*context));
-  Accept();
+  _listener->Start();
   auto run = [](net::io_context& context) {
     for (;;) {
       try {
@@ -86,21 +94,6 @@ int GameServer::Start() {
   _threads.emplace_back([this, run] { run(_gameContext); });
   for (auto& context : _netContexts) _threads.emplace_back([run, &context] { run(*context); });
   return _port;
-}
-
-void GameServer::Accept() {
-  // Sockets are dealt out to the network threads in turn.
-  const std::size_t index = _nextContext++ % _netContexts.size();
-  _acceptor->async_accept(*_netContexts[index], [this, index](boost::system::error_code ec, tcp::socket socket) {
-    if (ec == net::error::operation_aborted || !_acceptor->is_open()) return;
-    if (!ec) {
-      // Match messages are small and latency matters more than packet count.
-      boost::system::error_code ignored;
-      socket.set_option(tcp::no_delay(true), ignored);
-      std::make_shared<HttpSession>(std::move(socket), _handlers, *_netClocks[index])->Run();
-    }
-    Accept();
-  });
 }
 
 void GameServer::RunOnGameStrand(const std::function<void(ServerCore&)>& work) {
@@ -121,10 +114,7 @@ void GameServer::Stop() {
     _core->matches.Shutdown();
     _scheduler->CancelAll();
   };
-  net::post(_acceptor->get_executor(), [this] {
-    boost::system::error_code ignored;
-    _acceptor->close(ignored);
-  });
+  net::post(_listener->Executor(), [this] { _listener->Close(); });
   net::post(_gameContext, [closeGame, closed] {
     closeGame();
     closed->set_value();

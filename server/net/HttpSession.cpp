@@ -13,8 +13,9 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace net = boost::asio;
 
-HttpSession::HttpSession(net::ip::tcp::socket&& socket, std::shared_ptr<const Handlers> handlers, Scheduler& clock)
-    : _stream(std::move(socket)), _handlers(std::move(handlers)), _clock(clock) {
+HttpSession::HttpSession(net::ip::tcp::socket&& socket, std::shared_ptr<const Handlers> handlers, Scheduler& clock,
+                         ConnectionLimits::Ticket ticket)
+    : _stream(std::move(socket)), _handlers(std::move(handlers)), _clock(clock), _ticket(std::move(ticket)) {
   beast::error_code ec;
   const auto peer = _stream.socket().remote_endpoint(ec);
   if (!ec) _peerAddress = peer.address().to_string();
@@ -94,8 +95,9 @@ void HttpSession::OnRead(beast::error_code ec, std::size_t) {
       Write(ErrorResponse(request, http::status::unauthorized, 16, "token invalid or expired"));
       return;
     }
+    _ticket.Authenticated();
     std::make_shared<WebSocketSession>(std::move(_stream), *userId, _handlers->socketHooks, _handlers->socketIdleTimeout,
-                                       _clock)
+                                       _clock, std::move(_ticket))
         ->Accept(std::move(request));
     return;
   }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/Scheduler.h"
+#include "net/ConnectionLimits.h"
 #include "net/WebSocketSession.h"
 #include "web/HttpTypes.h"
 
@@ -27,8 +28,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     double socketIdleTimeout = 60;
   };
 
-  // `clock`: the timers of the socket's network thread.
-  HttpSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<const Handlers> handlers, Scheduler& clock);
+  // `clock`: the timers of the socket's network thread. `ticket`: the connection's places under
+  // the connection caps, kept while it is open.
+  HttpSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<const Handlers> handlers, Scheduler& clock,
+              ConnectionLimits::Ticket ticket = {});
   void Run();
 
  private:
@@ -47,6 +50,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::shared_ptr<HttpResponse> _response;
   std::string _peerAddress;
   Scheduler& _clock;
+  ConnectionLimits::Ticket _ticket;
 };
 
 }  // namespace Server

@@ -12,13 +12,14 @@ namespace websocket = beast::websocket;
 namespace net = boost::asio;
 
 WebSocketSession::WebSocketSession(beast::tcp_stream&& stream, std::string userId, Hooks hooks,
-                                   double idleTimeoutSeconds, Scheduler& clock)
+                                   double idleTimeoutSeconds, Scheduler& clock, ConnectionLimits::Ticket ticket)
     : _ws(std::move(stream)),
       _userId(std::move(userId)),
       _sessionId(Crypto::RandomUuid()),
       _hooks(std::move(hooks)),
       _idleTimeout(idleTimeoutSeconds),
-      _clock(clock) {}
+      _clock(clock),
+      _ticket(std::move(ticket)) {}
 
 void WebSocketSession::Accept(HttpRequest request) {
   beast::get_lowest_layer(_ws).expires_never();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/Scheduler.h"
+#include "net/ConnectionLimits.h"
 #include "net/Peer.h"
 #include "web/HttpTypes.h"
 
@@ -30,9 +31,10 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
     std::function<void(std::shared_ptr<WebSocketSession>)> closed;
   };
 
-  // `clock`: the timers of the socket's network thread (the idle time runs on it).
+  // `clock`: the timers of the socket's network thread (the idle time runs on it). `ticket`: the
+  // connection's place under the per-address cap, kept while the socket is open.
   WebSocketSession(boost::beast::tcp_stream&& stream, std::string userId, Hooks hooks, double idleTimeoutSeconds,
-                   Scheduler& clock);
+                   Scheduler& clock, ConnectionLimits::Ticket ticket = {});
   void Accept(HttpRequest request);
 
   const std::string& UserId() const override { return _userId; }
@@ -58,6 +60,7 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   Hooks _hooks;
   double _idleTimeout;
   Scheduler& _clock;
+  ConnectionLimits::Ticket _ticket;
   double _lastActive = 0;
   std::optional<Scheduler::TimerId> _idleTimer;
   std::deque<std::string> _queue;

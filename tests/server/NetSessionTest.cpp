@@ -1,17 +1,23 @@
 // The network side driven by hand: the test runs the io_context itself and moves a fake clock, so
-// the socket idle time is seen at exact virtual times, none waited
+// the socket idle time and the acceptor's back-off are seen at exact virtual times, none waited
 // for. The wall limit of RunUntil only stops a broken test from hanging.
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "FakeScheduler.h"
+#include "net/ConnectionLimits.h"
 #include "net/HttpSession.h"
+#include "net/Listener.h"
 
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
@@ -125,3 +131,107 @@ TEST_P(SocketIdle, AnythingThePeerSendsKeepsTheSocketOpenAndSilenceClosesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, SocketIdle, ::testing::Values("ping", "pong", "message"));
+
+TEST(ConnectionLimitsTest, CapsPerAddressAndUnauthenticatedOverall) {
+  auto limits = Server::ConnectionLimits::Create(2, 3);
+  auto a1 = limits->Admit("10.0.0.1"), a2 = limits->Admit("10.0.0.1");
+  ASSERT_TRUE(a1 && a2);
+  EXPECT_FALSE(limits->Admit("10.0.0.1")) << "a third from one address";
+  auto b1 = limits->Admit("10.0.0.2");
+  ASSERT_TRUE(b1);
+  EXPECT_FALSE(limits->Admit("10.0.0.3")) << "a fourth unauthenticated one overall";
+  // A signed-in socket still counts for its address, no longer as unauthenticated.
+  a1->Authenticated();
+  a1->Authenticated();  // once only
+  EXPECT_EQ(limits->Unauthenticated(), 2u);
+  EXPECT_FALSE(limits->Admit("10.0.0.1"));
+  auto c1 = limits->Admit("10.0.0.3");
+  ASSERT_TRUE(c1);
+  EXPECT_FALSE(limits->Admit("10.0.0.4"));
+  // Tickets give their places back when they go, moved or not.
+  Server::ConnectionLimits::Ticket moved = std::move(*a2);
+  a2.reset();
+  EXPECT_EQ(limits->OpenFrom("10.0.0.1"), 2u);
+  { Server::ConnectionLimits::Ticket gone = std::move(moved); }
+  EXPECT_EQ(limits->OpenFrom("10.0.0.1"), 1u);
+  EXPECT_EQ(limits->Unauthenticated(), 2u);
+  EXPECT_TRUE(limits->Admit("10.0.0.4"));  // admitted and given back at once
+  a1.reset();
+  b1.reset();
+  c1.reset();
+  EXPECT_EQ(limits->OpenFrom("10.0.0.1"), 0u);
+  EXPECT_EQ(limits->Unauthenticated(), 0u);
+  auto unlimited = Server::ConnectionLimits::Create(0, 0);
+  std::vector<Server::ConnectionLimits::Ticket> many;
+  for (int i = 0; i < 1000; ++i) many.push_back(std::move(*unlimited->Admit("10.0.0.1")));
+}
+
+namespace {
+// Takes every descriptor the process may still open, until it goes out of scope.
+class DescriptorsExhausted {
+ public:
+  DescriptorsExhausted() {
+    getrlimit(RLIMIT_NOFILE, &_saved);
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+      highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    rlimit low = _saved;
+    low.rlim_cur = static_cast<rlim_t>(highest + 16);
+    setrlimit(RLIMIT_NOFILE, &low);
+    for (int fd; (fd = dup(0)) >= 0;) _held.push_back(fd);
+  }
+  ~DescriptorsExhausted() { Release(); }
+  void Release() {
+    for (int fd : _held) close(fd);
+    _held.clear();
+    setrlimit(RLIMIT_NOFILE, &_saved);
+  }
+
+ private:
+  rlimit _saved{};
+  std::vector<int> _held;
+};
+}  // namespace
+
+TEST(ListenerTest, OutOfDescriptorsTheAcceptorBacksOffInsteadOfSpinning) {
+  net::io_context ioc;
+  FakeScheduler clock;
+  std::vector<tcp::socket> accepted;
+  Server::Listener listener(ioc, clock, Server::ConnectionLimits::Create(0, 0), [&]() -> net::io_context& { return ioc; },
+                            [&](tcp::socket socket, Server::ConnectionLimits::Ticket) { accepted.push_back(std::move(socket)); });
+  const int port = listener.Listen({net::ip::make_address("127.0.0.1"), 0});
+  tcp::socket waiting(ioc);
+  waiting.connect({net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+
+  DescriptorsExhausted exhausted;
+  listener.Start();
+  auto runALot = [&] {
+    for (int i = 0; i < 200; ++i) {
+      ioc.restart();
+      ioc.poll_one();
+    }
+  };
+  runALot();
+  EXPECT_EQ(listener.Failures(), 1u) << "accept was tried again at once";
+  EXPECT_EQ(clock.Pending(), 1u) << "no retry is waiting";
+  // Still out: the next try comes after the back-off, which then doubles.
+  clock.Advance(Server::Listener::kFirstBackoff);
+  runALot();
+  EXPECT_EQ(listener.Failures(), 2u);
+  clock.Advance(2 * Server::Listener::kFirstBackoff - 0.001);
+  runALot();
+  EXPECT_EQ(listener.Failures(), 2u) << "tried again before the doubled back-off";
+  clock.Advance(0.001);
+  runALot();
+  EXPECT_EQ(listener.Failures(), 3u);
+
+  // Descriptors back: the waiting connection is taken at the next try, and accepting goes on.
+  exhausted.Release();
+  clock.Advance(Server::Listener::kLongestBackoff);
+  ASSERT_TRUE(RunUntil(ioc, [&] { return accepted.size() == 1; }));
+  tcp::socket next(ioc);
+  next.connect({net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+  EXPECT_TRUE(RunUntil(ioc, [&] { return accepted.size() == 2; }));
+  EXPECT_EQ(listener.Failures(), 3u);
+  listener.Close();
+}

@@ -1,5 +1,6 @@
 // The real server in-process against clients that take more than their share: uploads without
-// credentials and big bodies where none belong. A server that never answers ends the read with its own
+// credentials, big bodies where none belong, and more connections than one host or all the
+// not-yet-signed-in ones may hold. A server that never answers ends the read with its own
 // request time limit, so a broken server fails these tests rather than hanging them.
 #include <gtest/gtest.h>
 
@@ -52,6 +53,11 @@ class ServerLimits : public ::testing::Test {
     http::response<http::string_body> response;
     http::read(stream, buffer, response, ec);
     return ec ? 0 : response.result_int();
+  }
+  // Whether a connection is served: one plain request answered. A connection turned away is
+  // closed before it is read, so its request gets no answer.
+  bool Served(beast::tcp_stream& stream) {
+    return Answer(stream, "GET /site/bad.txt HTTP/1.1\r\nHost: x\r\n\r\n") == 200;
   }
 
   std::unique_ptr<Server::GameServer> server;
@@ -115,4 +121,39 @@ TEST_F(ServerLimits, RequestsThatAreNotUploadsGetASmallBody) {
   EXPECT_EQ(Answer(*stream, chunked), 413);
   // Small bodies as before.
   EXPECT_TRUE(client.Authenticate("device-bigbody-0001"));
+}
+
+TEST_F(ServerLimits, OneAddressHoldsOnlyItsShareOfConnections) {
+  Server::ServerConfig config = Server::ServerConfig::Defaults();
+  config.maxConnectionsPerAddress = 3;
+  config.maxUnauthenticatedConnections = 0;
+  Start(config);
+  auto a = Open(), b = Open(), c = Open();
+  ASSERT_TRUE(Served(*a));  // the server has taken in all three by the time it answers the first
+  ASSERT_TRUE(Served(*b));
+  ASSERT_TRUE(Served(*c));
+  auto d = Open();
+  EXPECT_FALSE(Served(*d));
+  EXPECT_TRUE(Served(*a)) << "the connections within the cap are untouched";
+}
+
+TEST_F(ServerLimits, ConnectionsNotYetSignedInAreCappedOverall) {
+  Server::ServerConfig config = Server::ServerConfig::Defaults();
+  config.maxConnectionsPerAddress = 0;
+  config.maxUnauthenticatedConnections = 2;
+  Start(config);
+  auto a = Open(), b = Open();
+  ASSERT_TRUE(Served(*a));
+  ASSERT_TRUE(Served(*b));
+  auto c = Open();
+  EXPECT_FALSE(Served(*c));
+  // One of them goes: its place is free again once the server has seen it close.
+  a.reset();
+  bool admitted = false;
+  for (int attempt = 0; attempt < 200 && !admitted; ++attempt) {
+    auto next = Open();
+    admitted = Served(*next);
+    if (admitted) a = std::move(next);
+  }
+  EXPECT_TRUE(admitted);
 }
