@@ -66,6 +66,9 @@ ServerConfig ServerConfig::FromJson(const json& object) {
   Read(object, "bot_names", config.botNames);
   Read(object, "bad_words", config.badWords);
   Read(object, "max_upload_bytes", config.maxUploadBytes);
+  Read(object, "accounts_per_address_per_hour", config.accountsPerAddressPerHour);
+  Read(object, "max_connections_per_address", config.maxConnectionsPerAddress);
+  Read(object, "max_unauthenticated_connections", config.maxUnauthenticatedConnections);
   if (auto rc = object.find("remote_settings"); rc != object.end()) {
     Check(rc->is_object(), "\"remote_settings\" must be an object");
     config.remoteSettings = *rc;
@@ -82,6 +85,12 @@ ServerConfig ServerConfig::FromJson(const json& object) {
       config.rooms.push_back(r);
     }
   }
+  config.Validate();
+  return config;
+}
+
+void ServerConfig::Validate() const {
+  const ServerConfig& config = *this;
   for (std::size_t i = 0; i < config.rooms.size(); ++i) {
     const Room& r = config.rooms[i];
     Check(!r.name.empty() && r.name.find('-') == std::string::npos, "a room name must be non-empty and hold no \"-\"");
@@ -97,8 +106,13 @@ ServerConfig ServerConfig::FromJson(const json& object) {
   Check(config.startingChips >= 0, "\"starting_chips\" must not be negative");
   Check(config.tokenTtlSeconds > 0, "\"token_ttl_seconds\" must be positive");
   Check(!config.serverKey.empty(), "\"server_key\" must not be empty");
+  // Clients send "<key>:" in Basic auth, so a key with a colon could never be matched.
+  Check(config.serverKey.find(':') == std::string::npos, "the server key must not contain \":\"");
   Check(!config.botNames.empty(), "\"bot_names\" must not be empty");
-  return config;
+  Check(config.maxUploadBytes > 0, "\"max_upload_bytes\" must be positive");
+  Check(config.accountsPerAddressPerHour >= 0 && config.maxConnectionsPerAddress >= 0 &&
+            config.maxUnauthenticatedConnections >= 0,
+        "connection and account limits must not be negative (0: no limit)");
 }
 
 ServerConfig ServerConfig::Load(const std::string& path) {

@@ -48,12 +48,19 @@ struct ServerConfig {
   std::int64_t maxUploadBytes = 4 * 1024 * 1024;
   // Test aid (--test-fail-rpc): every call of these RPC ids is answered with an error.
   std::vector<std::string> testFailRpcs;
+  // Limits against one host taking the server's resources (0: no limit).
+  int accountsPerAddressPerHour = 20;   // new accounts one peer address may create in any hour
+  int maxConnectionsPerAddress = 64;    // open connections of one peer address
+  int maxUnauthenticatedConnections = 512;  // open connections, all addresses, not yet a signed-in socket
 
   static ServerConfig Defaults();
   // Reads a config file over the defaults; throws std::runtime_error naming the bad key.
   static ServerConfig Load(const std::string& path);
   // The same from an already parsed object (tests).
   static ServerConfig FromJson(const nlohmann::json& object);
+  // Throws std::runtime_error naming the first bad setting (FromJson runs it; so does the start,
+  // after the flags are applied).
+  void Validate() const;
   // The built-in remote settings with remoteSettings merged over them.
   nlohmann::json RemoteSettings() const;
   std::string BaseUrl(int boundPort) const;

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   std::optional<int> threads;
   std::optional<double> idleExit;
   std::vector<std::string> testFailRpcs;
+  std::optional<int> accountsPerAddress, connectionsPerAddress, unauthenticated;
   app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free port")->capture_default_str();
   app.add_option("--data-dir", dataDir, "folder of the SQLite database")->required();
   app.add_option("--database", database,
@@ -49,6 +50,13 @@ int main(int argc, char** argv) {
                  "ephemeral port, --listen HOST:0, whose address only its starter knows; else 0)");
   app.add_option("--test-fail-rpc", testFailRpcs,
                  "test aid, repeatable: answer every call of this RPC id with an error");
+  app.add_option("--accounts-per-address", accountsPerAddress,
+                 "new accounts one peer address may create in an hour; 0 no limit (default 20)");
+  app.add_option("--max-connections-per-address", connectionsPerAddress,
+                 "open connections one peer address may hold; 0 no limit (default 64)");
+  app.add_option("--max-unauthenticated", unauthenticated,
+                 "open connections, all addresses together, that are not yet a signed-in socket; 0 no limit "
+                 "(default 512)");
   app.set_version_flag("--version", ServerVersion());
   CLI11_PARSE(app, argc, argv);
 
@@ -84,6 +92,15 @@ int main(int argc, char** argv) {
   if (threads) config.threads = *threads;
   config.testFailRpcs = testFailRpcs;
   config.botOpens = config.botOpens || botOpens;
+  if (accountsPerAddress) config.accountsPerAddressPerHour = *accountsPerAddress;
+  if (connectionsPerAddress) config.maxConnectionsPerAddress = *connectionsPerAddress;
+  if (unauthenticated) config.maxUnauthenticatedConnections = *unauthenticated;
+  try {
+    config.Validate();
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << std::endl;
+    return 2;
+  }
 
   // Every socket is a descriptor: allow as many as the system lets this process have.
   rlimit limit{};

@@ -33,21 +33,31 @@ unsigned GameServer::UsableCores() {
 GameServer::GameServer(ServerConfig config) : _config(std::move(config)) {
   const unsigned count = _config.threads > 0 ? static_cast<unsigned>(_config.threads) : UsableCores();
   for (unsigned i = 0; i < count; ++i) _netContexts.push_back(std::make_unique<net::io_context>(1));
-  _acceptor.emplace(*_netContexts.front());
+  for (auto& context : _netContexts) _netClocks.push_back(std::make_unique<AsioScheduler>(context->get_executor()));
+  _limits = ConnectionLimits::Create(_config.maxConnectionsPerAddress, _config.maxUnauthenticatedConnections);
+  // Sockets are dealt out to the network threads in turn. One accept is outstanding at a time,
+  // so an accepted socket belongs to the thread picked last.
+  _listener.emplace(
+      *_netContexts.front(), *_netClocks.front(), _limits,
+      [this]() -> net::io_context& {
+        _pickedContext = _nextContext++ % _netContexts.size();
+        return *_netContexts[_pickedContext];
+      },
+      [this](tcp::socket socket, ConnectionLimits::Ticket ticket) {
+        std::make_shared<HttpSession>(std::move(socket), _handlers, *_netClocks[_pickedContext], std::move(ticket))
+            ->Run();
+      });
 }
 
 GameServer::~GameServer() { Stop(); }
 
 int GameServer::Start() {
+  _config.Validate();
   if (_config.dataDir.empty()) throw std::runtime_error("a data folder is needed (--data-dir)");
   std::filesystem::create_directories(_config.dataDir);
 
   tcp::endpoint endpoint(net::ip::make_address(_config.listenHost), static_cast<unsigned short>(_config.listenPort));
-  _acceptor->open(endpoint.protocol());
-  _acceptor->set_option(net::socket_base::reuse_address(true));
-  _acceptor->bind(endpoint);
-  _acceptor->listen(net::socket_base::max_listen_connections);
-  _port = _acceptor->local_endpoint().port();
+  _port = _listener->Listen(endpoint);
 
   _scheduler = std::make_unique<AsioScheduler>(_gameContext.get_executor());
   const std::string database =
@@ -62,13 +72,13 @@ int GameServer::Start() {
   _web = std::make_unique<WebServices>(*_core);
 
   auto handlers = std::make_shared<HttpSession::Handlers>();
-  handlers->web = [this](const HttpRequest& request) {
-    if (TargetPath(TargetOf(request)) == Protocol::kAuthDevicePath) return _auth->Handle(request);
+  handlers->web = [this](const HttpRequest& request, const std::string& peerAddress) {
+    if (TargetPath(TargetOf(request)) == Protocol::kAuthDevicePath) return _auth->Handle(request, peerAddress);
     return _web->Handle(request);
   };
   handlers->socketUser = [this](const std::string& token) { return _core->tokens.Verify(token, std::time(nullptr)); };
+  handlers->admit = [this](const HttpRequest& header) { return _web->Admit(header); };
   handlers->socketIdleTimeout = _config.socketIdleTimeout;
-  handlers->bodyLimit = static_cast<std::uint64_t>(_config.maxUploadBytes) + 64 * 1024;
   handlers->socketHooks.connected = [this](std::shared_ptr<WebSocketSession> session) {
     net::post(_gameContext, [this, session] { _core->router.Connected(session); });
   };
@@ -83,7 +93,7 @@ int GameServer::Start() {
   _running = true;
   _work.push_back(net::make_work_guard(_gameContext));
   for (auto& context : _netContexts) _work.push_back(net::make_work_guard(*context));
-  Accept();
+  _listener->Start();
   auto run = [](net::io_context& context) {
     for (;;) {
       try {
@@ -98,21 +108,6 @@ int GameServer::Start() {
   _threads.emplace_back([this, run] { run(_gameContext); });
   for (auto& context : _netContexts) _threads.emplace_back([run, &context] { run(*context); });
   return _port;
-}
-
-void GameServer::Accept() {
-  // Sockets are dealt out to the network threads in turn.
-  net::io_context& context = *_netContexts[_nextContext++ % _netContexts.size()];
-  _acceptor->async_accept(context, [this](boost::system::error_code ec, tcp::socket socket) {
-    if (ec == net::error::operation_aborted || !_acceptor->is_open()) return;
-    if (!ec) {
-      // Match messages are small and latency matters more than packet count.
-      boost::system::error_code ignored;
-      socket.set_option(tcp::no_delay(true), ignored);
-      std::make_shared<HttpSession>(std::move(socket), _handlers)->Run();
-    }
-    Accept();
-  });
 }
 
 void GameServer::RunOnGameStrand(const std::function<void(ServerCore&)>& work) {
@@ -133,10 +128,7 @@ void GameServer::Stop() {
     _core->matches.Shutdown();
     _scheduler->CancelAll();
   };
-  net::post(_acceptor->get_executor(), [this] {
-    boost::system::error_code ignored;
-    _acceptor->close(ignored);
-  });
+  net::post(_listener->Executor(), [this] { _listener->Close(); });
   net::post(_gameContext, [closeGame, closed] {
     closeGame();
     closed->set_value();

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "ServerConfig.h"
+#include "net/ConnectionLimits.h"
 #include "net/HttpSession.h"
+#include "net/Listener.h"
 
 namespace Server {
 
@@ -44,16 +46,18 @@ class GameServer {
   static unsigned UsableCores();
 
  private:
-  void Accept();
-
   ServerConfig _config;
   using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
   boost::asio::io_context _gameContext;
+  std::shared_ptr<ConnectionLimits> _limits;
   std::vector<std::unique_ptr<boost::asio::io_context>> _netContexts;
+  // The timers of each network thread (socket idle times, the acceptor's back-off).
+  std::vector<std::unique_ptr<AsioScheduler>> _netClocks;
   // Keep the threads running until Stop, whatever the sockets do.
   std::vector<WorkGuard> _work;
-  std::optional<boost::asio::ip::tcp::acceptor> _acceptor;
+  std::optional<Listener> _listener;
   std::size_t _nextContext = 0;
+  std::size_t _pickedContext = 0;
   std::unique_ptr<AsioScheduler> _scheduler;
   std::unique_ptr<ServerCore> _core;
   std::unique_ptr<DeviceAuth> _auth;

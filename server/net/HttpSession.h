@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/Scheduler.h"
+#include "net/ConnectionLimits.h"
 #include "net/WebSocketSession.h"
 #include "web/HttpTypes.h"
 
@@ -16,20 +18,28 @@ namespace Server {
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   struct Handlers {
-    std::function<HttpResponse(const HttpRequest&)> web;  // every plain request
+    // Every plain request, with the address of the peer it came from.
+    std::function<HttpResponse(const HttpRequest&, const std::string& peerAddress)> web;
     // The user of a socket token, or nothing to refuse the upgrade.
     std::function<std::optional<std::string>(const std::string& token)> socketUser;
     WebSocketSession::Hooks socketHooks;
+    // Runs on the header alone; unset: every body gets the small limit.
+    std::function<HttpAdmission(const HttpRequest& header)> admit;
     double socketIdleTimeout = 60;
-    std::uint64_t bodyLimit = 8 * 1024 * 1024;
   };
 
-  HttpSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<const Handlers> handlers);
+  // `clock`: the timers of the socket's network thread. `ticket`: the connection's places under
+  // the connection caps, kept while it is open.
+  HttpSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<const Handlers> handlers, Scheduler& clock,
+              ConnectionLimits::Ticket ticket = {});
   void Run();
 
  private:
   void Read();
+  void OnHeader(boost::beast::error_code ec, std::size_t bytes);
   void OnRead(boost::beast::error_code ec, std::size_t bytes);
+  void Refuse(HttpResponse response);
+  void Drain(std::size_t drained);
   void Write(HttpResponse response);
   void OnWrite(bool close, boost::beast::error_code ec, std::size_t bytes);
 
@@ -38,6 +48,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::shared_ptr<const Handlers> _handlers;
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> _parser;
   std::shared_ptr<HttpResponse> _response;
+  std::string _peerAddress;
+  Scheduler& _clock;
+  ConnectionLimits::Ticket _ticket;
 };
 
 }  // namespace Server

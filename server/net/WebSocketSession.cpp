@@ -12,21 +12,29 @@ namespace websocket = beast::websocket;
 namespace net = boost::asio;
 
 WebSocketSession::WebSocketSession(beast::tcp_stream&& stream, std::string userId, Hooks hooks,
-                                   double idleTimeoutSeconds)
+                                   double idleTimeoutSeconds, Scheduler& clock, ConnectionLimits::Ticket ticket)
     : _ws(std::move(stream)),
       _userId(std::move(userId)),
       _sessionId(Crypto::RandomUuid()),
       _hooks(std::move(hooks)),
-      _idleTimeout(idleTimeoutSeconds) {}
+      _idleTimeout(idleTimeoutSeconds),
+      _clock(clock),
+      _ticket(std::move(ticket)) {}
 
 void WebSocketSession::Accept(HttpRequest request) {
   beast::get_lowest_layer(_ws).expires_never();
   websocket::stream_base::timeout timeout{};
   timeout.handshake_timeout = std::chrono::seconds(30);
-  timeout.idle_timeout = std::chrono::milliseconds(static_cast<long long>(_idleTimeout * 1000));
-  // The client pings; a socket silent for the idle time (pongs included) is closed.
+  // The client pings; a socket silent for the idle time (pings and pongs count) is closed. Beast's
+  // own idle timer restarts only when a read starts, so a socket sending nothing but pings would
+  // time out under it: the session keeps the time itself.
+  timeout.idle_timeout = websocket::stream_base::none();
   timeout.keep_alive_pings = false;
   _ws.set_option(timeout);
+  // Runs inside a read this session started, which holds it alive.
+  _ws.control_callback([this](websocket::frame_type kind, beast::string_view) {
+    if (kind != websocket::frame_type::close) Active();
+  });
   _ws.read_message_max(kMaxFrameBytes);
   _ws.text(true);
   _ws.async_accept(request, beast::bind_front_handler(&WebSocketSession::OnAccept, shared_from_this()));
@@ -38,6 +46,8 @@ void WebSocketSession::OnAccept(beast::error_code ec) {
     return;
   }
   _accepted = true;
+  Active();
+  WatchIdle(_idleTimeout);
   _hooks.connected(shared_from_this());
   Read();
 }
@@ -51,6 +61,7 @@ void WebSocketSession::OnRead(beast::error_code ec, std::size_t) {
     Finish();
     return;
   }
+  Active();
   std::string text = beast::buffers_to_string(_buffer.data());
   _buffer.consume(_buffer.size());
   _hooks.message(shared_from_this(), std::move(text));
@@ -91,7 +102,26 @@ void WebSocketSession::Close() {
   });
 }
 
+void WebSocketSession::WatchIdle(double seconds) {
+  _idleTimer = _clock.After(seconds, [weak = weak_from_this()] {
+    auto self = weak.lock();
+    if (!self || self->_finished) return;
+    self->_idleTimer.reset();
+    const double silent = self->_clock.Now() - self->_lastActive;
+    if (silent < self->_idleTimeout) {
+      self->WatchIdle(self->_idleTimeout - silent);
+      return;
+    }
+    // Silent too long: dropped without a close handshake, which a gone peer would not answer.
+    beast::error_code ignored;
+    beast::get_lowest_layer(self->_ws).socket().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
+    beast::get_lowest_layer(self->_ws).socket().close(ignored);
+  });
+}
+
 void WebSocketSession::Finish() {
+  if (_idleTimer) _clock.Cancel(*_idleTimer);
+  _idleTimer.reset();
   if (_finished.exchange(true)) return;
   if (_accepted) _hooks.closed(shared_from_this());
   beast::error_code ignored;

@@ -9,8 +9,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/Scheduler.h"
+#include "net/ConnectionLimits.h"
 #include "net/Peer.h"
 #include "web/HttpTypes.h"
 
@@ -28,7 +31,10 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
     std::function<void(std::shared_ptr<WebSocketSession>)> closed;
   };
 
-  WebSocketSession(boost::beast::tcp_stream&& stream, std::string userId, Hooks hooks, double idleTimeoutSeconds);
+  // `clock`: the timers of the socket's network thread (the idle time runs on it). `ticket`: the
+  // connection's place under the per-address cap, kept while the socket is open.
+  WebSocketSession(boost::beast::tcp_stream&& stream, std::string userId, Hooks hooks, double idleTimeoutSeconds,
+                   Scheduler& clock, ConnectionLimits::Ticket ticket = {});
   void Accept(HttpRequest request);
 
   const std::string& UserId() const override { return _userId; }
@@ -43,6 +49,9 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   void Write();
   void OnWrite(boost::beast::error_code ec, std::size_t bytes);
   void Finish();
+  // Anything the peer sends (messages, pings, pongs) keeps the socket open for the idle time.
+  void Active() { _lastActive = _clock.Now(); }
+  void WatchIdle(double seconds);
 
   boost::beast::websocket::stream<boost::beast::tcp_stream> _ws;
   boost::beast::flat_buffer _buffer;
@@ -50,6 +59,10 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   std::string _sessionId;
   Hooks _hooks;
   double _idleTimeout;
+  Scheduler& _clock;
+  ConnectionLimits::Ticket _ticket;
+  double _lastActive = 0;
+  std::optional<Scheduler::TimerId> _idleTimer;
   std::deque<std::string> _queue;
   bool _accepted = false;
   bool _closing = false;

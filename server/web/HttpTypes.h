@@ -2,7 +2,9 @@
 // The HTTP request and response types of the web side, and the shared error body.
 #include <boost/beast/http.hpp>
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,14 @@ namespace Server {
 
 using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
+
+// What a request may bring, decided on its header before any of its body is read: the largest
+// body to read, or an answer that refuses it unread.
+struct HttpAdmission {
+  static constexpr std::uint64_t kSmallBodyLimit = 64 * 1024;  // every request but an upload
+  std::uint64_t bodyLimit = kSmallBodyLimit;
+  std::optional<HttpResponse> refusal;
+};
 
 // {"error": {"code", "message"}} with the given status.
 HttpResponse ErrorResponse(const HttpRequest& request, boost::beast::http::status status, int code,

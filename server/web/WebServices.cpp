@@ -55,6 +55,30 @@ HttpResponse WebServices::Handle(const HttpRequest& request) {
   return ErrorResponse(request, http::status::not_found, 5, "not found");
 }
 
+HttpAdmission WebServices::Admit(const HttpRequest& header) {
+  HttpAdmission admission;
+  if (header.method() != http::verb::put || TargetPath(TargetOf(header)).rfind("/storage/", 0) != 0) return admission;
+  auto uploader = Uploader(header);
+  if (auto* refusal = std::get_if<HttpResponse>(&uploader)) {
+    admission.refusal = std::move(*refusal);
+    return admission;
+  }
+  admission.bodyLimit = static_cast<std::uint64_t>(_core.config.maxUploadBytes);
+  return admission;
+}
+
+std::variant<std::string, HttpResponse> WebServices::Uploader(const HttpRequest& request) {
+  constexpr std::string_view kBearer = "Bearer ";
+  const std::string_view authorization = HeaderOf(request, http::field::authorization);
+  if (authorization.substr(0, kBearer.size()) != kBearer)
+    return ErrorResponse(request, http::status::unauthorized, 16, "a bearer token is needed");
+  auto userId = _core.tokens.Verify(std::string(authorization.substr(kBearer.size())), std::time(nullptr));
+  if (!userId) return ErrorResponse(request, http::status::unauthorized, 16, "token invalid or expired");
+  auto account = _core.accounts.Find(*userId);
+  if (account && account->feedbackBan) return ErrorResponse(request, http::status::forbidden, 7, "uploads are banned");
+  return *userId;
+}
+
 std::string WebServices::BuiltInSiteFile(const std::string& name) const {
   if (name == "bad.txt") {
     std::string text;
@@ -101,20 +125,15 @@ HttpResponse WebServices::Picture(const HttpRequest& request, const std::string&
 
 HttpResponse WebServices::Storage(const HttpRequest& request, const std::string& path) {
   if (request.method() != http::verb::put) return ErrorResponse(request, http::status::method_not_allowed, 3, "use PUT");
-  constexpr std::string_view kBearer = "Bearer ";
-  const std::string_view authorization = HeaderOf(request, http::field::authorization);
-  if (authorization.substr(0, kBearer.size()) != kBearer)
-    return ErrorResponse(request, http::status::unauthorized, 16, "a bearer token is needed");
-  auto userId = _core.tokens.Verify(std::string(authorization.substr(kBearer.size())), std::time(nullptr));
-  if (!userId) return ErrorResponse(request, http::status::unauthorized, 16, "token invalid or expired");
+  auto uploader = Uploader(request);
+  if (auto* refusal = std::get_if<HttpResponse>(&uploader)) return std::move(*refusal);
+  const std::string* userId = std::get_if<std::string>(&uploader);
   const auto slash = path.find('/');
   const std::string bucket = path.substr(0, slash);
   const std::string object = slash == std::string::npos ? std::string() : path.substr(slash + 1);
   // The raw path is checked: an encoded "%2e%2e" stays harmless text that fails the check.
   if (bucket.empty() || object.empty() || !Protocol::IsSafeStoragePath(bucket) || !Protocol::IsSafeStoragePath(object))
     return ErrorResponse(request, http::status::bad_request, 3, "unsafe storage path");
-  auto account = _core.accounts.Find(*userId);
-  if (account && account->feedbackBan) return ErrorResponse(request, http::status::forbidden, 7, "uploads are banned");
   if (request.body().size() > static_cast<std::size_t>(_core.config.maxUploadBytes))
     return ErrorResponse(request, http::status::payload_too_large, 3, "too large");
   {
@@ -122,14 +141,17 @@ HttpResponse WebServices::Storage(const HttpRequest& request, const std::string&
     _core.db
         .Prepare(
             "INSERT INTO storage_objects (bucket, path, user_id, content, time) VALUES (?, ?, ?, ?, ?) "
-            "ON CONFLICT(bucket, path) DO UPDATE SET user_id = excluded.user_id, content = excluded.content, "
-            "time = excluded.time")
+            "ON CONFLICT(bucket, path) DO UPDATE SET content = excluded.content, time = excluded.time "
+            "WHERE storage_objects.user_id = excluded.user_id")
         .Bind(1, bucket)
         .Bind(2, object)
         .Bind(3, *userId)
         .BindBlob(4, request.body())
         .Bind(5, static_cast<std::int64_t>(std::time(nullptr)))
         .Run();
+    // An object belongs to its first writer: another player's write changes no row.
+    if (_core.db.Changes() == 0)
+      return ErrorResponse(request, http::status::forbidden, 7, "this object belongs to another player");
   }
   return TextResponse(request, http::status::ok, JsonFields::Dump({{"bucket", bucket}, {"name", object}}),
                       "application/json");

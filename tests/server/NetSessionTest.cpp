@@ -1,0 +1,237 @@
+// The network side driven by hand: the test runs the io_context itself and moves a fake clock, so
+// the socket idle time and the acceptor's back-off are seen at exact virtual times, none waited
+// for. The wall limit of RunUntil only stops a broken test from hanging.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "FakeScheduler.h"
+#include "net/ConnectionLimits.h"
+#include "net/HttpSession.h"
+#include "net/Listener.h"
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+namespace {
+bool RunUntil(net::io_context& ioc, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    ioc.restart();
+    ioc.run_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+// Runs what is ready until nothing is, a few rounds in a row (loopback data is there at once).
+void RunReady(net::io_context& ioc) {
+  for (int quiet = 0; quiet < 3;) {
+    ioc.restart();
+    quiet = ioc.poll() == 0 ? quiet + 1 : 0;
+    if (quiet) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+}  // namespace
+
+// One server socket session (the real HttpSession and WebSocketSession) and one client on the
+// same io_context.
+class SocketIdle : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    _acceptor.open(tcp::v4());
+    _acceptor.bind({net::ip::make_address("127.0.0.1"), 0});
+    _acceptor.listen();
+    auto handlers = std::make_shared<Server::HttpSession::Handlers>();
+    handlers->socketUser = [](const std::string& token) -> std::optional<std::string> {
+      if (token == "good") return "user-1";
+      return std::nullopt;
+    };
+    handlers->socketIdleTimeout = 60;
+    handlers->socketHooks.connected = [this](auto) { connected = true; };
+    handlers->socketHooks.message = [this](auto, std::string) { ++messages; };
+    handlers->socketHooks.closed = [this](auto) { closed = true; };
+    _acceptor.async_accept([this, handlers](boost::system::error_code ec, tcp::socket socket) {
+      ASSERT_FALSE(ec);
+      std::make_shared<Server::HttpSession>(std::move(socket), handlers, clock)->Run();
+    });
+    client.emplace(ioc);
+    client->control_callback([this](websocket::frame_type kind, beast::string_view) {
+      if (kind == websocket::frame_type::pong) ++pongs;
+    });
+    bool shaken = false;
+    beast::get_lowest_layer(*client).async_connect(_acceptor.local_endpoint(), [&](beast::error_code ec) {
+      ASSERT_FALSE(ec);
+      client->async_handshake("127.0.0.1", "/v1/socket?token=good", [&](beast::error_code hec) {
+        ASSERT_FALSE(hec);
+        shaken = true;
+      });
+    });
+    ASSERT_TRUE(RunUntil(ioc, [&] { return shaken && connected; }));
+    // A read stays open so the client answers control frames and sees the server go.
+    client->async_read(_incoming, [this](beast::error_code, std::size_t) { clientSawClose = true; });
+  }
+
+  // One frame of the given kind, and back once the server has taken it in.
+  void SendActivity(const std::string& kind) {
+    if (kind == "ping") {
+      const int before = pongs;
+      client->async_ping({}, [](beast::error_code) {});
+      ASSERT_TRUE(RunUntil(ioc, [&] { return pongs > before; }));  // the server answered it
+    } else if (kind == "pong") {
+      bool written = false;
+      client->async_pong({}, [&](beast::error_code) { written = true; });
+      ASSERT_TRUE(RunUntil(ioc, [&] { return written; }));
+      RunReady(ioc);
+    } else {
+      const int before = messages;
+      client->async_write(net::buffer(std::string(R"({"cid":"1","ping":{}})")), [](beast::error_code, std::size_t) {});
+      ASSERT_TRUE(RunUntil(ioc, [&] { return messages > before; }));
+    }
+  }
+
+  net::io_context ioc;
+  FakeScheduler clock;
+  std::optional<websocket::stream<beast::tcp_stream>> client;
+  bool connected = false;
+  bool closed = false;
+  bool clientSawClose = false;
+  int messages = 0;
+  int pongs = 0;
+
+ private:
+  tcp::acceptor _acceptor{ioc};
+  beast::flat_buffer _incoming;
+};
+
+TEST_P(SocketIdle, AnythingThePeerSendsKeepsTheSocketOpenAndSilenceClosesIt) {
+  // Two minutes of one frame every 15 s, the client's keep-alive rhythm.
+  for (int i = 0; i < 8; ++i) {
+    SendActivity(GetParam());
+    clock.Advance(15);
+    RunReady(ioc);
+    ASSERT_FALSE(closed) << GetParam() << "s every 15 s, closed at " << clock.Now() << " s";
+  }
+  // Then silence: open until the idle time since the last frame has passed, closed at it.
+  clock.Advance(44.5);
+  RunReady(ioc);
+  EXPECT_FALSE(closed) << "closed " << clock.Now() - 105 << " s after the last frame";
+  clock.Advance(0.5);
+  EXPECT_TRUE(RunUntil(ioc, [&] { return closed && clientSawClose; })) << "still open after 60 s of silence";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SocketIdle, ::testing::Values("ping", "pong", "message"));
+
+TEST(ConnectionLimitsTest, CapsPerAddressAndUnauthenticatedOverall) {
+  auto limits = Server::ConnectionLimits::Create(2, 3);
+  auto a1 = limits->Admit("10.0.0.1"), a2 = limits->Admit("10.0.0.1");
+  ASSERT_TRUE(a1 && a2);
+  EXPECT_FALSE(limits->Admit("10.0.0.1")) << "a third from one address";
+  auto b1 = limits->Admit("10.0.0.2");
+  ASSERT_TRUE(b1);
+  EXPECT_FALSE(limits->Admit("10.0.0.3")) << "a fourth unauthenticated one overall";
+  // A signed-in socket still counts for its address, no longer as unauthenticated.
+  a1->Authenticated();
+  a1->Authenticated();  // once only
+  EXPECT_EQ(limits->Unauthenticated(), 2u);
+  EXPECT_FALSE(limits->Admit("10.0.0.1"));
+  auto c1 = limits->Admit("10.0.0.3");
+  ASSERT_TRUE(c1);
+  EXPECT_FALSE(limits->Admit("10.0.0.4"));
+  // Tickets give their places back when they go, moved or not.
+  Server::ConnectionLimits::Ticket moved = std::move(*a2);
+  a2.reset();
+  EXPECT_EQ(limits->OpenFrom("10.0.0.1"), 2u);
+  { Server::ConnectionLimits::Ticket gone = std::move(moved); }
+  EXPECT_EQ(limits->OpenFrom("10.0.0.1"), 1u);
+  EXPECT_EQ(limits->Unauthenticated(), 2u);
+  EXPECT_TRUE(limits->Admit("10.0.0.4"));  // admitted and given back at once
+  a1.reset();
+  b1.reset();
+  c1.reset();
+  EXPECT_EQ(limits->OpenFrom("10.0.0.1"), 0u);
+  EXPECT_EQ(limits->Unauthenticated(), 0u);
+  auto unlimited = Server::ConnectionLimits::Create(0, 0);
+  std::vector<Server::ConnectionLimits::Ticket> many;
+  for (int i = 0; i < 1000; ++i) many.push_back(std::move(*unlimited->Admit("10.0.0.1")));
+}
+
+namespace {
+// Takes every descriptor the process may still open, until it goes out of scope.
+class DescriptorsExhausted {
+ public:
+  DescriptorsExhausted() {
+    getrlimit(RLIMIT_NOFILE, &_saved);
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+      highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    rlimit low = _saved;
+    low.rlim_cur = static_cast<rlim_t>(highest + 16);
+    setrlimit(RLIMIT_NOFILE, &low);
+    for (int fd; (fd = dup(0)) >= 0;) _held.push_back(fd);
+  }
+  ~DescriptorsExhausted() { Release(); }
+  void Release() {
+    for (int fd : _held) close(fd);
+    _held.clear();
+    setrlimit(RLIMIT_NOFILE, &_saved);
+  }
+
+ private:
+  rlimit _saved{};
+  std::vector<int> _held;
+};
+}  // namespace
+
+TEST(ListenerTest, OutOfDescriptorsTheAcceptorBacksOffInsteadOfSpinning) {
+  net::io_context ioc;
+  FakeScheduler clock;
+  std::vector<tcp::socket> accepted;
+  Server::Listener listener(ioc, clock, Server::ConnectionLimits::Create(0, 0), [&]() -> net::io_context& { return ioc; },
+                            [&](tcp::socket socket, Server::ConnectionLimits::Ticket) { accepted.push_back(std::move(socket)); });
+  const int port = listener.Listen({net::ip::make_address("127.0.0.1"), 0});
+  tcp::socket waiting(ioc);
+  waiting.connect({net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+
+  DescriptorsExhausted exhausted;
+  listener.Start();
+  auto runALot = [&] {
+    for (int i = 0; i < 200; ++i) {
+      ioc.restart();
+      ioc.poll_one();
+    }
+  };
+  runALot();
+  EXPECT_EQ(listener.Failures(), 1u) << "accept was tried again at once";
+  EXPECT_EQ(clock.Pending(), 1u) << "no retry is waiting";
+  // Still out: the next try comes after the back-off, which then doubles.
+  clock.Advance(Server::Listener::kFirstBackoff);
+  runALot();
+  EXPECT_EQ(listener.Failures(), 2u);
+  clock.Advance(2 * Server::Listener::kFirstBackoff - 0.001);
+  runALot();
+  EXPECT_EQ(listener.Failures(), 2u) << "tried again before the doubled back-off";
+  clock.Advance(0.001);
+  runALot();
+  EXPECT_EQ(listener.Failures(), 3u);
+
+  // Descriptors back: the waiting connection is taken at the next try, and accepting goes on.
+  exhausted.Release();
+  clock.Advance(Server::Listener::kLongestBackoff);
+  ASSERT_TRUE(RunUntil(ioc, [&] { return accepted.size() == 1; }));
+  tcp::socket next(ioc);
+  next.connect({net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+  EXPECT_TRUE(RunUntil(ioc, [&] { return accepted.size() == 2; }));
+  EXPECT_EQ(listener.Failures(), 3u);
+  listener.Close();
+}
