@@ -3,6 +3,7 @@
 // for. The wall limit of RunUntil only stops a broken test from hanging.
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -63,6 +64,7 @@ class SocketIdle : public ::testing::TestWithParam<std::string> {
     handlers->socketHooks.closed = [this](auto) { closed = true; };
     _acceptor.async_accept([this, handlers](boost::system::error_code ec, tcp::socket socket) {
       ASSERT_FALSE(ec);
+      _serverFd = socket.native_handle();
       std::make_shared<Server::HttpSession>(std::move(socket), handlers, clock)->Run();
     });
     client.emplace(ioc);
@@ -92,6 +94,14 @@ class SocketIdle : public ::testing::TestWithParam<std::string> {
       bool written = false;
       client->async_pong({}, [&](beast::error_code) { written = true; });
       ASSERT_TRUE(RunUntil(ioc, [&] { return written; }));
+      // No answer comes to a pong: back once the server's kernel has taken every byte the client
+      // sent (nothing left unacknowledged), the server has read them all, and handled what it read.
+      const int clientFd = beast::get_lowest_layer(*client).socket().native_handle();
+      ASSERT_TRUE(RunUntil(ioc, [&] {
+        int unsent = 0, unread = 0;
+        return ioctl(clientFd, TIOCOUTQ, &unsent) == 0 && unsent == 0 &&
+               ioctl(_serverFd, FIONREAD, &unread) == 0 && unread == 0;
+      }));
       RunReady(ioc);
     } else {
       const int before = messages;
@@ -112,6 +122,7 @@ class SocketIdle : public ::testing::TestWithParam<std::string> {
  private:
   tcp::acceptor _acceptor{ioc};
   beast::flat_buffer _incoming;
+  int _serverFd = -1;
 };
 
 TEST_P(SocketIdle, AnythingThePeerSendsKeepsTheSocketOpenAndSilenceClosesIt) {
