@@ -57,6 +57,8 @@ dump
 waitfor 120 Table/MyPlate visible
 wait 8
 waitfor 60 Table/FirstClosedCards hidden
+# On the player's turn (the ring runs round the own plate) the hand holds cards.
+waitfor 120 Table/MyPlate/TurnRing visible
 screenshot $D/table.png
 dump
 waitfor 1500 GameEnd visible
