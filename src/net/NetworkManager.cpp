@@ -173,6 +173,10 @@ Task NetworkManager::ConnectRoutine() {
   _isConnecting = false;
 }
 
+std::shared_ptr<MatchStateInbox> NetworkManager::MakeMatchStateInbox() {
+  return std::make_shared<MatchStateInbox>([](const std::string& line) { PistiLogger::Log(line); });
+}
+
 void NetworkManager::AttachSocket() {
   std::weak_ptr<bool> alive = _alive;
   const ISocket* which = _socket.get();
@@ -242,8 +246,11 @@ void NetworkManager::SocketConnected(const ISocket* which) {
   _lastTryConnected = true;
   UserModelManager::SetCanWriteLog(false);
   std::weak_ptr<bool> alive = _alive;
-  _socket->SetOnReceivedMatchState([this, alive](const MatchState& message) {
-    MainThreadDispatcher::Enqueue([this, alive, message] {
+  // A flood of match-state messages is cut on the network thread (MatchStateInbox).
+  _socket->SetOnReceivedMatchState([this, alive, inbox = _matchStateInbox](const MatchState& message) {
+    auto ticket = inbox->Admit();
+    if (!ticket) return;
+    MainThreadDispatcher::Enqueue([this, alive, message, ticket] {
       if (alive.lock()) ResponseFactory(message);
     });
   });

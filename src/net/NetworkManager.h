@@ -25,6 +25,7 @@
 #include "net/BotGameResponse.h"
 #include "net/ILobbyTableList.h"
 #include "net/INetworkScreens.h"
+#include "net/MatchStateInbox.h"
 #include "platform/gameserver/IClient.h"
 #include "platform/loop/Task.h"
 #include "platform/scene/Behaviour.h"
@@ -172,6 +173,7 @@ class NetworkManager : public Behaviour {
   static std::string PurchaseMarkerKey(const std::string& userId) { return "ia" + userId; }
 
  private:
+  static std::shared_ptr<MatchStateInbox> MakeMatchStateInbox();
   // Every routine below runs on the main loop.
   Task ConnectRoutine();
   Task ReconnectRoutine();
@@ -255,4 +257,5 @@ class NetworkManager : public Behaviour {
   std::uint64_t _connectAttempt = 0;
   // Work queued from the network thread holds a weak copy and does nothing once this is gone.
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  std::shared_ptr<MatchStateInbox> _matchStateInbox = MakeMatchStateInbox();
 };

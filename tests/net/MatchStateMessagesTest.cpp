@@ -5,6 +5,7 @@
 #include "net/CreateGameResponse.h"
 #include "net/CreateNextRoundResponse.h"
 #include "net/EndGameResponse.h"
+#include "net/MatchStateInbox.h"
 #include "net/NetworkManagerFixture.h"
 #include "net/NextMoveResponse.h"
 #include "net/ThrownCardResponse.h"
@@ -174,6 +175,39 @@ TEST_F(MatchStateMessages, HostileMessagesAreDroppedAndTheSocketStaysUp) {
   Run(0.1);
   ASSERT_EQ(throws.count(), before + 1);
   EXPECT_EQ(throws.last().getCardNo(), 9);
+}
+
+TEST_F(MatchStateMessages, AFloodPastTheBoundIsDroppedAndLoggedAndTheRestKeepsItsOrder) {
+  StartManager();
+  Recorder<ThrownCardResponse> throws;
+  // The network thread hands over faster than any frame runs: nothing is handled meanwhile.
+  constexpr int kBurst = 2000;
+  for (int i = 0; i < kBurst; ++i) Push(3, R"({"thrown_card": )" + std::to_string(i) + "}");
+  EXPECT_TRUE(Logged("Match state flood: 512 messages wait for the main loop, further ones are dropped"));
+  Run(1.0);
+  ASSERT_EQ(throws.count(), static_cast<size_t>(MatchStateInbox::kMaxQueued));
+  for (int i = 0; i < MatchStateInbox::kMaxQueued; ++i) ASSERT_EQ(throws.events[i].getCardNo(), i);
+  EXPECT_FALSE(Logged("Match state flood over"));
+
+  // Once the loop has caught up, the next message is taken and the flood's count logged.
+  Push(3, R"({"thrown_card": 9})");
+  Run(0.1);
+  ASSERT_EQ(throws.count(), static_cast<size_t>(MatchStateInbox::kMaxQueued) + 1);
+  EXPECT_EQ(throws.last().getCardNo(), 9);
+  EXPECT_TRUE(Logged("Match state flood over: " + std::to_string(kBurst - MatchStateInbox::kMaxQueued) +
+                     " messages dropped"));
+}
+
+TEST_F(MatchStateMessages, MessagesUnderTheBoundAreAllHandledAcrossFrames) {
+  StartManager();
+  Recorder<ThrownCardResponse> throws;
+  for (int i = 0; i < MatchStateInbox::kMaxQueued; ++i) Push(3, R"({"thrown_card": )" + std::to_string(i) + "}");
+  MainLoop::Instance().RunFrame();
+  EXPECT_LE(throws.count(), MainThreadDispatcher::kMaxPerFrame) << "one frame takes one share";
+  Run(1.0);
+  ASSERT_EQ(throws.count(), static_cast<size_t>(MatchStateInbox::kMaxQueued));
+  for (int i = 0; i < MatchStateInbox::kMaxQueued; ++i) ASSERT_EQ(throws.events[i].getCardNo(), i);
+  EXPECT_FALSE(Logged("Match state flood"));
 }
 
 }  // namespace

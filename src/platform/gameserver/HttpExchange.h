@@ -1,6 +1,7 @@
 #pragma once
 // One HTTP request and its response over Beast on the network thread (TLS when the endpoint
 // wants it). Used for device authentication; the body is capped like a socket frame.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,9 @@ struct HttpResponse {
 
 class HttpExchange {
  public:
+  // An answer whose body would pass this fails the exchange; no more of it is read or kept.
+  static constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
+
   struct Request {
     std::string method = "GET";
     std::string target = "/";

@@ -1,7 +1,8 @@
 #pragma once
 // The frame, in one place:
 //   1. the virtual clock advances;
-//   2. the main-thread queue runs what other threads handed over, in arrival order;
+//   2. the main-thread queue runs what other threads handed over, in arrival order (a bounded
+//      share a frame);
 //   3. due tasks resume;
 //   4. tweens advance and their callbacks run;
 //   5. Update of every enabled behaviour runs;

@@ -1,7 +1,5 @@
 #include "platform/loop/TaskHost.h"
 
-#include <algorithm>
-
 #include "platform/loop/TaskScheduler.h"
 
 TaskHost::~TaskHost() { StopAllTasks(); }
@@ -18,11 +16,14 @@ void TaskHost::StopTask(TaskHandle& handle) {
 }
 
 void TaskHost::StopAllTasks() {
-  auto tasks = std::move(_tasks);
-  _tasks.clear();
-  for (auto handle : tasks) TaskScheduler::Instance().Stop(handle);
+  // Stopping a task takes it off this list, whether it is destroyed now or once it suspends.
+  while (!_tasks.empty()) {
+    TaskHandle first = _tasks.front();
+    TaskScheduler::Instance().Stop(first);
+    if (!_tasks.empty() && _tasks.front() == first) _tasks.pop_front();
+  }
 }
 
 bool TaskHost::IsTaskRunning(TaskHandle handle) const {
-  return handle && std::find(_tasks.begin(), _tasks.end(), handle) != _tasks.end();
+  return handle && TaskScheduler::Instance().IsRunningOn(handle, this);
 }

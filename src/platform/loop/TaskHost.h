@@ -1,7 +1,7 @@
 #pragma once
 // Owns main-loop tasks. Stopping a task destroys its coroutine; destroying the host stops all of
 // its tasks, so no task ever resumes into a freed object.
-#include <vector>
+#include <list>
 
 #include "platform/loop/Task.h"
 
@@ -21,5 +21,5 @@ class TaskHost {
 
  private:
   friend class TaskScheduler;
-  std::vector<TaskHandle> _tasks;
+  std::list<TaskHandle> _tasks;  // start order; each task erases its own entry in constant time
 };

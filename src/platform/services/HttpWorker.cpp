@@ -6,9 +6,20 @@
 
 namespace {
 
+struct BodySink {
+  std::string& body;
+  bool tooLarge = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* sink = static_cast<BodySink*>(user);
+  size_t n = size * count;
+  if (n > HttpWorker::kMaxAnswerBytes - sink->body.size()) {
+    sink->tooLarge = true;
+    return 0;  // curl then stops the transfer with a write error
+  }
+  sink->body.append(data, n);
+  return n;
 }
 
 void InitCurlOnce() {
@@ -80,7 +91,8 @@ HttpResult HttpWorker::Perform(const HttpCall& call) {
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+  BodySink sink{result.body};
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, call.timeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
@@ -91,7 +103,8 @@ HttpResult HttpWorker::Perform(const HttpCall& call) {
   if (code == CURLE_OK) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   } else {
-    result.error = errorText[0] ? errorText : curl_easy_strerror(code);
+    if (sink.tooLarge) result.error = "the answer is larger than 4 MiB";
+    else result.error = errorText[0] ? errorText : curl_easy_strerror(code);
     result.body.clear();
   }
   curl_slist_free_all(headers);

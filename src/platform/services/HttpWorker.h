@@ -2,6 +2,7 @@
 // Runs blocking HTTP requests (libcurl) on worker threads and hands each result to the main loop.
 // Destroying the worker waits for running requests and drops their results.
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,10 @@ struct HttpResult {
 
 class HttpWorker {
  public:
+  // An answer whose body would pass this fails the call ("the answer is larger than 4 MiB");
+  // no more of it is read or kept.
+  static constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
+
   HttpWorker();
   ~HttpWorker();
   HttpWorker(const HttpWorker&) = delete;

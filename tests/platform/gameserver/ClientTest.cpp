@@ -6,6 +6,8 @@
 #include "platform/gameserver/GameServerLog.h"
 #include "platform/gameserver/Socket.h"
 #include "platform/loop/MainLoop.h"
+#include "platform/gameserver/HttpExchange.h"
+#include "support/OversizedAnswerPeer.h"
 #include "support/TestServer.h"
 #include "support/WaitFor.h"
 
@@ -111,6 +113,46 @@ TEST_F(GameServerClientTest, AuthenticateDeviceFailsWhenNoServerListens) {
   auto result = Await(offline.AuthenticateDevice("device-0123456789", true, ""));
   ASSERT_FALSE(result.ok());
   EXPECT_NE(result.error().message.find("cannot reach the server"), std::string::npos);
+}
+
+TEST_F(GameServerClientTest, AnAuthenticationAnswerPastTheCapFailsAndIsNotReadOn) {
+  using Framing = OversizedAnswerPeer::Framing;
+  struct Case {
+    const char* name;
+    Framing framing;
+    std::uint64_t announced;
+    std::uint64_t sent;
+  };
+  const Case cases[] = {
+      {"9 MiB with its length", Framing::Length, 9ull << 20, 9ull << 20},
+      {"1 GB announced, 256 MiB sent", Framing::Length, 1ull << 30, 256ull << 20},
+      {"chunks without end", Framing::Chunked, 0, 256ull << 20},
+      {"no length, up to the end", Framing::UntilClose, 0, 256ull << 20},
+  };
+  for (const auto& c : cases) {
+    OversizedAnswerPeer peer(c.framing, c.announced, c.sent);
+    Client hostile("http", "127.0.0.1", peer.Port(), "k");
+    auto result = Await(hostile.AuthenticateDevice("device-0123456789", true, ""));
+    ASSERT_FALSE(result.ok()) << c.name;
+    EXPECT_EQ(result.error().message, "the answer is larger than 4 MiB") << c.name;
+    EXPECT_TRUE(peer.GotRequest()) << c.name;
+    std::uint64_t taken = peer.BodyBytesTaken();
+    if (c.sent > HttpExchange::kMaxAnswerBytes + OversizedAnswerPeer::kSocketSlack) {
+      EXPECT_LE(taken, HttpExchange::kMaxAnswerBytes + OversizedAnswerPeer::kSocketSlack) << c.name;
+    }
+    std::printf("[ %s ] the peer got rid of %llu body bytes\n", c.name, static_cast<unsigned long long>(taken));
+  }
+}
+
+TEST_F(GameServerClientTest, AnAuthenticationAnswerAtTheCapIsReadWhole) {
+  // 4 MiB of 'x' is read to its end and only then refused as no session.
+  OversizedAnswerPeer peer(OversizedAnswerPeer::Framing::Length, HttpExchange::kMaxAnswerBytes,
+                           HttpExchange::kMaxAnswerBytes);
+  Client atCap("http", "127.0.0.1", peer.Port(), "k");
+  auto result = Await(atCap.AuthenticateDevice("device-0123456789", true, ""));
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().message, "the server's authentication answer holds no session");
+  EXPECT_EQ(peer.BodyBytesTaken(), HttpExchange::kMaxAnswerBytes);
 }
 
 TEST_F(GameServerClientTest, ConnectRaisesConnectedAndSendsTheTokenAndStatus) {

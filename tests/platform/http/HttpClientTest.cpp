@@ -2,6 +2,7 @@
 
 #include "platform/http/HttpClient.h"
 #include "platform/loop/MainLoop.h"
+#include "support/OversizedAnswerPeer.h"
 #include "support/TestServer.h"
 #include "support/WaitFor.h"
 
@@ -54,6 +55,17 @@ TEST_F(HttpClientTest, FailuresCarryTheirErrorText) {
   auto refused = http.Get("http://127.0.0.1:" + std::to_string(port) + "/x");
   AwaitDone(refused);
   EXPECT_TRUE(refused->HasError());
+}
+
+TEST_F(HttpClientTest, AnAnswerPastTheCapFailsAndIsNotReadOn) {
+  using Framing = OversizedAnswerPeer::Framing;
+  for (Framing framing : {Framing::Length, Framing::Chunked, Framing::UntilClose}) {
+    OversizedAnswerPeer peer(framing, 1ull << 30, 256ull << 20);
+    auto transfer = HttpClient::Shared().Get(peer.BaseUrl() + "/picture.png");
+    AwaitDone(transfer);
+    EXPECT_EQ(transfer->ErrorText(), "the answer is too large");
+    EXPECT_LE(peer.BodyBytesTaken(), HttpClient::kMaxBodyBytes + OversizedAnswerPeer::kSocketSlack);
+  }
 }
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
