@@ -205,6 +205,11 @@ class DescriptorsExhausted {
 }  // namespace
 
 TEST(ListenerTest, OutOfDescriptorsTheAcceptorBacksOffInsteadOfSpinning) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime opens descriptors of its own to check a vtable's memory; with none
+  // left it reports every virtual call as a bad one. The plain build runs this test.
+  GTEST_SKIP() << "needs every descriptor used up, which the sanitizer runtime cannot live with";
+#endif
   net::io_context ioc;
   FakeScheduler clock;
   std::vector<tcp::socket> accepted;
