@@ -63,9 +63,14 @@ void CarouselView::GoBack() {
 }
 
 void CarouselView::Update() {
+  // The glide eases towards its room while its third of a second runs and ends on the room in
+  // the frame that finishes it, however long the frames are: a slow frame (a loaded machine, a
+  // faster clock) that steps past the end must not leave the pictures short of their stop.
+  const bool gliding = lerpTimer < kGlideSeconds;
   lerpTimer += Time::deltaTime();
-  if (lerpTimer < kGlideSeconds) {
-    screenPosition = lastScreenPosition + (-lerpPosition - lastScreenPosition) * (lerpTimer * 3);
+  if (gliding) {
+    const float t = lerpTimer < kGlideSeconds ? lerpTimer * 3 : 1.0f;
+    screenPosition = lastScreenPosition + (-lerpPosition - lastScreenPosition) * std::min(t, 1.0f);
     lastScreenPosition = screenPosition;
   }
 

@@ -1,5 +1,7 @@
 #include "lobby/CarouselView.h"
 
+#include <functional>
+
 #include "core/events/InsufficientChipEvent.h"
 #include "core/events/UpdateUserModel.h"
 #include "lobby/LobbyFixture.h"
@@ -21,7 +23,7 @@ class CarouselViewTest : public LobbyFixture {
     detail = menu->AddComponent<MenuRoomDetail>();
     detail->prize = TextOn("Prize", menu);
     detail->fee = TextOn("Fee", menu);
-    GameObject* window = GameObject::Create("Window", menu);
+    window = GameObject::Create("Window", menu);
     window->AddComponent<RectTransform>()->sizeDelta = {kWidth, 400};
     GameObject* strip = GameObject::Create("Strip", window);
     view = menu->AddComponent<CarouselView>();
@@ -36,24 +38,29 @@ class CarouselViewTest : public LobbyFixture {
     RunFrames(1);  // Start: room 2, straight away
   }
 
-  // Presses, drags by dx over a few frames and lets go; then lets the glide finish.
-  void Drag(float dx) {
+  // Presses, drags by dx over a few frames of `frame` seconds and lets go; then lets the glide finish.
+  void Drag(float dx, float frame = MainLoop::kFrameSeconds) {
     pointer.position = {500, 900};
     pointer.held = pointer.pressed = true;
-    RunFrames(1);
+    MainLoop::Instance().RunFrame(frame);
     pointer.pressed = false;
     for (int step = 1; step <= 4; ++step) {
       pointer.position.x = 500 + dx * step / 4;
-      RunFrames(1);
+      MainLoop::Instance().RunFrame(frame);
     }
     pointer.held = false;
-    RunFor(1);
+    MainLoop::Instance().RunFor(1, frame);
   }
 
   float ImageX(int i) const { return view->images[i]->transform().localPosition().x; }
+  // How far picture i stands from the centre of the visible frame, across the screen.
+  float OffCentre(int i) const {
+    return view->images[i]->transform().position().x - window->rectTransform()->canvasRect().center().x;
+  }
 
   CarouselView* view = nullptr;
   MenuRoomDetail* detail = nullptr;
+  GameObject* window = nullptr;
   FakePointer pointer;
 };
 
@@ -110,6 +117,48 @@ TEST_F(CarouselViewTest, ButtonsWrapAroundAndGlide) {
   EXPECT_EQ(view->current_index, 3);
   RunFor(0.5);
   EXPECT_NEAR(ImageX(3), 0, 0.5f);
+}
+
+// Every way of moving leaves the current room resting on the centre of the frame, its neighbours
+// one picture and gap to either side, whatever the frame time: the window runs its clock six
+// times faster than the wall, so its frames are a tenth of a second and a slow one far longer.
+TEST_F(CarouselViewTest, EveryMoveRestsTheCurrentRoomOnTheFrameCentre) {
+  struct Move {
+    const char* name;
+    std::function<void(int index, float frame)> to;
+  };
+  const Move moves[] = {
+      {"glide", [this](int index, float) { view->GoToIndex((index + 2) % 4); view->GoToIndexSmooth(index); }},
+      {"next", [this](int index, float) { view->GoToIndex((index + 3) % 4); view->GoNext(); }},
+      {"back", [this](int index, float) { view->GoToIndex((index + 1) % 4); view->GoBack(); }},
+      {"swipe",
+       [this](int index, float frame) {
+         // From the right-hand neighbour a drag to the right, from the left-hand one to the left.
+         view->GoToIndex(index < 3 ? index + 1 : index - 1);
+         Drag(index < 3 ? 100 : -100, frame);
+       }},
+      {"chips",
+       [this](int index, float) {
+         // Five times a room's minimum suits that room and no other.
+         static constexpr std::int64_t kMinimum[] = {100, 1000, 10000, 100000};
+         view->GoToIndex((index + 2) % 4);
+         SignIn(kMinimum[index] * 5);
+         EventBus::Instance().Post(UpdateUserModel());
+       }},
+  };
+  const float frames[] = {MainLoop::kFrameSeconds, 0.1f, 0.2f, 0.25f, 0.5f, 1.5f};
+  for (const Move& move : moves) {
+    for (float frame : frames) {
+      for (int index = 0; index < 4; ++index) {
+        move.to(index, frame);
+        MainLoop::Instance().RunFor(1, frame);
+        ASSERT_EQ(view->current_index, index) << move.name << " " << frame;
+        for (int i = 0; i < 4; ++i)
+          EXPECT_NEAR(OffCentre(i), kPitch * (i - index), 0.5f) << move.name << " frame " << frame << " to " << index
+                                                                 << " picture " << i;
+      }
+    }
+  }
 }
 
 TEST_F(CarouselViewTest, RecordChangeAndRefusalGoToTheSuitableRoom) {
