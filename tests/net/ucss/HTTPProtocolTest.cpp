@@ -23,6 +23,10 @@ class HTTPProtocolTest : public ::testing::Test {
     server.Serve("/missing", {404, "no"});
     server.Handle("/held", [this](const TestHttpRequest&, TestServer::Reply reply) {
       std::lock_guard lock(heldMutex);
+      if (releasing) {
+        reply({200, "late"});
+        return;
+      }
       held.push_back(std::move(reply));
     });
   }
@@ -34,6 +38,7 @@ class HTTPProtocolTest : public ::testing::Test {
 
   void ReleaseHeld() {
     std::lock_guard lock(heldMutex);
+    releasing = true;
     for (auto& reply : held) reply({200, "late"});
     held.clear();
   }
@@ -57,10 +62,12 @@ class HTTPProtocolTest : public ::testing::Test {
     return it == table.end() ? nullptr : &it->second;
   }
 
-  TestServer server;
   std::mutex heldMutex;
   std::vector<TestServer::Reply> held;
+  bool releasing = false;  // once the test ends, a late request is answered at once, never held
   std::vector<std::string> log, texts, errors, timedOut;
+  // Last, so it goes first: its thread stops before anything its handlers touch is destroyed.
+  TestServer server;
 };
 
 TEST_F(HTTPProtocolTest, AnAnswerReachesTheResultCallbackAndTheTransactionIsRemoved) {
