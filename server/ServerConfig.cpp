@@ -65,6 +65,8 @@ ServerConfig ServerConfig::FromJson(const json& object) {
   Read(object, "prize_multipliers", config.prizeMultipliers);
   Read(object, "bot_names", config.botNames);
   Read(object, "bad_words", config.badWords);
+  Read(object, "admin_user_ids", config.adminUserIds);
+  Read(object, "reminder_push_interval", config.reminderPushInterval);
   Read(object, "max_upload_bytes", config.maxUploadBytes);
   Read(object, "accounts_per_address_per_hour", config.accountsPerAddressPerHour);
   Read(object, "max_connections_per_address", config.maxConnectionsPerAddress);
@@ -103,6 +105,7 @@ void ServerConfig::Validate() const {
   Check(config.botWait >= 0 && config.botDelay >= 0 && config.turnTime > 0 && config.forfeitTime > 0 &&
             config.startGrace >= 0 && config.roundGrace >= 0 && config.socketIdleTimeout > 0,
         "timings must be positive");
+  Check(config.reminderPushInterval >= 0, "\"reminder_push_interval\" must not be negative");
   Check(config.startingChips >= 0, "\"starting_chips\" must not be negative");
   Check(config.tokenTtlSeconds > 0, "\"token_ttl_seconds\" must be positive");
   Check(!config.serverKey.empty(), "\"server_key\" must not be empty");

@@ -48,6 +48,10 @@ struct ServerConfig {
   std::int64_t maxUploadBytes = 4 * 1024 * 1024;
   // Test aid (--test-fail-rpc): every call of these RPC ids is answered with an error.
   std::vector<std::string> testFailRpcs;
+  // The accounts (user ids) that may send "send_admin_message".
+  std::vector<std::string> adminUserIds;
+  // Seconds a player waits between two reminder pushes ("send_pn_to_friends").
+  double reminderPushInterval = 3600;
   // Limits against one host taking the server's resources (0: no limit).
   int accountsPerAddressPerHour = 20;   // new accounts one peer address may create in any hour
   int maxConnectionsPerAddress = 64;    // open connections of one peer address

@@ -20,6 +20,7 @@ ServerCore::ServerCore(ServerConfig configIn, Scheduler& scheduler, const std::s
       status(hub),
       matches(MatchServices{config, scheduler, bank, accounts, hub, std::move(random), baseUrl, &matchStore}, friends),
       social(*this),
+      pushes(config, accounts, friends, scheduler),
       router(*this) {}
 
 }  // namespace Server

@@ -10,6 +10,7 @@
 #include "match/MatchManager.h"
 #include "net/PeerHub.h"
 #include "rpc/MessageRouter.h"
+#include "social/PushService.h"
 #include "social/SocialService.h"
 #include "social/StatusTracker.h"
 #include "storage/AccountStore.h"
@@ -46,6 +47,7 @@ class ServerCore {
   StatusTracker status;
   MatchManager matches;
   SocialService social;
+  PushService pushes;
   MessageRouter router;
 };
 

@@ -80,6 +80,8 @@ const RpcRoute kRpcRoutes[] = {
     RPC(Rpc::kListMatch, r.Matches().ListMatch(userId, payload)),
     RPC(Rpc::kPlayWithFriend, r.Matches().PlayWithFriend(userId, payload, false)),
     RPC(Rpc::kPlayWithFriendCommon, r.Matches().PlayWithFriend(userId, payload, true)),
+    RPC(Rpc::kSendPnToFriends, r.Core().pushes.ReminderToFriend(userId, payload)),
+    RPC(Rpc::kSendAdminMessage, r.Core().pushes.AdminMessage(userId, payload)),
 };
 
 #undef ROUTE

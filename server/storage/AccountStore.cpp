@@ -112,6 +112,15 @@ std::optional<Account> AccountStore::FindByFacebookId(const std::string& faceboo
   return ReadAccount(s);
 }
 
+std::optional<Account> AccountStore::FindByPushId(const std::string& pushId) {
+  if (pushId.empty()) return std::nullopt;
+  auto lock = _db.Lock();
+  auto s = _db.Prepare(SelectAccounts("WHERE push_id = ? ORDER BY create_time LIMIT 1"));
+  s.Bind(1, pushId);
+  if (!s.Step()) return std::nullopt;
+  return ReadAccount(s);
+}
+
 std::vector<Account> AccountStore::FindMany(const std::vector<std::string>& userIds) {
   std::vector<Account> accounts;
   for (const auto& id : userIds)

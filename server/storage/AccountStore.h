@@ -24,6 +24,8 @@ class AccountStore {
   std::optional<DeviceLogin> LoginDevice(const std::string& deviceId, bool create, const std::string& username,
                                          std::int64_t startingChips);
   std::optional<Account> Find(const std::string& userId);
+  // The account that registered this push id (none for an empty id).
+  std::optional<Account> FindByPushId(const std::string& pushId);
   std::optional<Account> FindByFacebookId(const std::string& facebookId);
   std::vector<Account> FindMany(const std::vector<std::string>& userIds);
   bool Exists(const std::string& userId);

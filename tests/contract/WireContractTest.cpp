@@ -20,6 +20,7 @@
 #include "MatchStatePayloads.h"
 #include "Notifications.h"
 #include "Presence.h"
+#include "PushRpcPayloads.h"
 #include "SessionRpcPayloads.h"
 #include "Protocol.h"
 #include "ServerFixture.h"
@@ -267,6 +268,16 @@ TEST_F(WireContract, EveryServerMessageIsReadByTheClientAsWrittenAndEveryClientM
   Accepted(a, Protocol::kChannelLeave, Wire::ChannelLeaveRequest{channelId}.Write());
   Accepted(a, Protocol::kLeaderboardRecordsList, Wire::LeaderboardRecordsListRequest{"top25", 25, ""}.Write());
   Accepted(a, Protocol::kAccountUpdate, Wire::AccountUpdateRequest{"Ayşe", "https://p/a.png"}.Write());
+  // The reminder push to a friend, and the administrators' message refused to a player who is none.
+  Accepted(b, Protocol::kFriendsAdd, Wire::FriendIdsRequest{{a.userId}}.Write());
+  RpcPayload(a, Protocol::Rpc::kSendPnToFriends, Wire::ReminderPushPayload{b.userId, "push-id"}.Write());
+  EXPECT_EQ(core->pushes.Outbox().size(), 1u);
+  EXPECT_EQ(Wire::ErrorAnswer::Read(Send(a, Protocol::kRpc,
+                                         Wire::RpcCall{std::string(Protocol::Rpc::kSendAdminMessage),
+                                                       Wire::AdminMessagePayload{"Duyuru", "Merhaba", b.userId}.Write().dump()}
+                                             .Write())[std::string(Protocol::kError)])
+                .code,
+            7);
   Accepted(b, Protocol::kFriendsBlock, Wire::FriendIdsRequest{{a.userId}}.Write());
   Accepted(b, Protocol::kFriendsDelete, Wire::FriendIdsRequest{{a.userId}}.Write());
   // A social token the server does not know is refused as not valid, never as malformed.
@@ -358,6 +369,14 @@ TEST(WireCatalogue, EveryTypeReadsBackWhatItsWriterWrote) {
        }},
       {"OnlineCount", [&] { return same(Wire::OnlineCount{42}); }},
       {"DeviceSession", [&] { return same(Wire::DeviceSession{"tok", "u1", "user1", true, 1700000000, 1800000000}); }},
+      {"ReminderPushPayload", [&] {
+         Wire::ReminderPushPayload value{"u2", "push-2"};
+         return Wire::ReminderPushPayload::Read(json::parse(value.Write().dump())) == value;
+       }},
+      {"AdminMessagePayload", [&] {
+         Wire::AdminMessagePayload value{"Duyuru", "Merhaba\nherkese", "push-2"};
+         return Wire::AdminMessagePayload::Read(json::parse(value.Write().dump())) == value;
+       }},
   };
   for (const auto& row : rows) EXPECT_TRUE(row.roundTrips()) << row.name;
 }
@@ -379,6 +398,8 @@ TEST_F(WireContract, AWrongTypeFromAClientIsRefusedAsBadInput) {
       {Protocol::kAccountUpdate, {{Wire::AccountUpdateRequest::kDisplayName, 5}}},
       {Protocol::kLinkSocial, {{Wire::LinkSocialRequest::kToken, json::array()}}},
       {Protocol::kRpc, {{Wire::RpcCall::kId, 5}}},
+      {Protocol::kRpc, {{Wire::RpcCall::kId, std::string(Protocol::Rpc::kSendPnToFriends)},
+                        {Wire::RpcCall::kPayload, json{{Wire::ReminderPushPayload::kFriendId, 5}}.dump()}}},
       {Protocol::kRpc, {{Wire::RpcCall::kId, "ccu"}, {Wire::RpcCall::kPayload, 5}}},
   };
   for (const auto& [kind, body] : cases) {
