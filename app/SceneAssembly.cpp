@@ -71,6 +71,7 @@ void SceneAssembly::Build() {
   BuildIntroAndLoading();
   BuildPopups();
   LinkManagers();
+  BuildInvitations();
 
   // The managers subscribe first (the room pictures before the carousels that use them), then
   // the screens wake as they start: shown or hidden.

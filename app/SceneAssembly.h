@@ -44,6 +44,7 @@ class RoomPictures;
 class TableNetwork;
 class ScreensNetwork;
 class LobbyNetwork;
+class SendNotifPopup;
 
 class SceneAssembly {
  public:
@@ -87,6 +88,7 @@ class SceneAssembly {
   FirstClosedCards* firstClosedCards = nullptr;
   SoundButton* soundButton = nullptr;
   RoomPictures* roomPictures = nullptr;
+  SendNotifPopup* sendNotifPopup = nullptr;
 
  private:
   // One per screen (MenuScreen.cpp, LobbyScreen.cpp, TableScreen.cpp, PopupScreens.cpp, …).
@@ -101,6 +103,7 @@ class SceneAssembly {
   void BuildPopups();
   void BuildCardTemplates();
   void LinkManagers();
+  void BuildInvitations();  // InviteScreen.cpp
   GameObject* Template(const std::string& name);
 
   std::unique_ptr<IAudioDevice> _audioDevice;

@@ -54,6 +54,11 @@ FriendList FriendList::Read(const json& j) { return {T::List<Friend>(j, kFriends
 
 json UserMetadata::Write() const { return {{kLastTime, lastTime}, {kOsPlayerId, osPlayerId}}; }
 
+UserMetadata UserMetadata::Read(std::string_view text) {
+  const json j = Tolerant::ParseObject(text).value_or(json::object());
+  return {Tolerant::Int64(j, kLastTime), Tolerant::Text(j, kOsPlayerId), j.contains(kLastTime)};
+}
+
 json FriendsListRequest::Write() const {
   return {{kLimit, limit}, {kState, state ? json(*state) : json(nullptr)}, {kCursor, cursor}};
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -45,7 +46,10 @@ struct FriendList {
 struct UserMetadata {
   std::int64_t lastTime = 0;
   std::string osPlayerId;
+  bool hasLastTime = true;  // false when a read text had no "last_time"
   nlohmann::json Write() const;
+  // Tolerant: a text that is no object reads as no "last_time" and no push id.
+  static UserMetadata Read(std::string_view text);
 };
 
 // --- what clients send ----------------------------------------------------------------------

@@ -377,6 +377,7 @@ Task NetworkManager::GetUserDataRoutine() {
     StartFacebookLogin();
   }
 
+  _reminderSentThisLogin = false;
   SubscribeStream();
   StartTask(RegisterPushRoutine());
 }

@@ -13,10 +13,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/PlayerStatus.h"
+#include "Friends.h"
 #include "Protocol.h"
 #include "economy/IAdManager.h"
 #include "economy/ICampaignManager.h"
@@ -130,6 +132,13 @@ class NetworkManager : public Behaviour {
   // The match joined last, when there is one.
   const std::optional<Match>& MatchInfo() const { return _matchInfo; }
 
+  // --- invitations and pushes (NetworkManagerInvites.cpp) -------------------------------------
+  // The reminder push after the first friend-list load of a login: one request at most per
+  // login, to the friend ReminderPush chooses, from 10:00 local time on.
+  void SendPushToFriends(const std::vector<Wire::Friend>& friends);
+  // The administrators' message ("send_admin_message"); nothing waits for the answer.
+  void SendAdminNotf(const std::string& userId, const std::string& title, const std::string& content);
+
   // --- friends' presence --------------------------------------------------------------------
   void JoinStream();
   void SubscribeStream();
@@ -224,6 +233,7 @@ class NetworkManager : public Behaviour {
   static nlohmann::ordered_json VerificationFields(const std::string& productId, const std::string& token);
   Task UpdateUserNameRoutine(std::string username, std::string profileUrl);
   Task RegisterPushRoutine();
+  bool _reminderSentThisLogin = false;
 
   // An RPC on the current socket; an error when there is none.
   Future<std::string> Rpc(std::string_view id, std::optional<std::string> payload = std::nullopt);
