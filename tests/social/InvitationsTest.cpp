@@ -1,0 +1,302 @@
+// Invitations and sharing: the reminder push's choice, the friend link, the invite list with its
+// once-per-friend guard, and the play invitation's receiving rules.
+#include <gtest/gtest.h>
+
+#include "LoginData.h"
+#include "PlayInvitation.h"
+#include "core/CoreFixture.h"
+#include "core/UserModel.h"
+#include "core/UserModelManager.h"
+#include "core/events/PlayWithMeEvent.h"
+#include "core/events/UpdateFriendStatus.h"
+#include "core/utils/Constants.h"
+#include "lobby/TableManager.h"
+#include "net/NetworkManager.h"
+#include "platform/bus/EventBus.h"
+#include "platform/scene/Button.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Text.h"
+#include "social/IFriendManager.h"
+#include "social/IMessageManager.h"
+#include "social/InviteFriendManager.h"
+#include "social/InviteFriendRow.h"
+#include "social/PlayInvitations.h"
+#include "social/ReminderPush.h"
+#include "social/ShareManager.h"
+
+namespace {
+
+constexpr std::int64_t kNow = 1'800'000'000;
+
+Wire::Friend FriendWith(const std::string& id, const std::string& metadata, int state = 0) {
+  Wire::Friend f;
+  f.user.id = id;
+  f.user.metadata = metadata;
+  f.state = state;
+  return f;
+}
+
+std::string Away(std::int64_t seconds, const std::string& pushId = "push") {
+  return R"({"last_time":)" + std::to_string(kNow - seconds) + R"(,"os_player_id":")" + pushId + R"("})";
+}
+
+void SignIn(const std::string& userId, std::int64_t chips) {
+  Wire::LoginData data;
+  data.userId = userId;
+  data.userName = "Ayşe";
+  data.chip = chips;
+  UserModelManager::SetUserModel(UserModel::FromLoginData(data.Write()));
+}
+
+class RecordingMessages : public IMessageManager {
+ public:
+  void JoinChat(const std::string&) override {}
+  void EndChat() override {}
+  void SendChatMessage(const std::string&) override {}
+  void SendDuelloRequest() override {}
+  bool IsFriendCurrentOpponent() const override { return false; }
+  void SendPlayToFriend(const std::string& uid, const std::string& bet, int roomId) override {
+    sent.push_back(uid + "/" + bet + "/" + std::to_string(roomId));
+  }
+  std::vector<std::string> sent;
+};
+
+class RecordingFriends : public IFriendManager {
+ public:
+  void Show() override {}
+  void Hide() override {}
+  bool IsMyFriend(const std::string&) const override { return false; }
+  void AddFriend(const std::vector<std::string>&) override {}
+  void AddLinkFriend(const std::vector<std::string>& ids) override { linked.push_back(ids); }
+  std::vector<std::vector<std::string>> linked;
+};
+
+class Invitations : public CoreFixture {
+ protected:
+  void SetUp() override {
+    CoreFixture::SetUp();
+    Scene::Reset();
+    EventBus::Instance().Clear();
+    TableManager::Reset();
+    TableManager::InitializeTables({{"user_data", {{"tables", {"Çaylak-100-1000", "Amatör-1000-10000"}}}}});
+    TableManager::SetCurrentRoom(1);
+    SignIn("me-1", 5000);
+  }
+  void TearDown() override {
+    Scene::Reset();
+    EventBus::Instance().Clear();
+    TableManager::Reset();
+    CoreFixture::TearDown();
+  }
+
+  // The invite panel as the scene builds it: a row template with its parts, a list, the manager.
+  InviteFriendManager* MakePanel(IMessageManager* mm) {
+    _template = GameObject::CreateTemplate("Row");
+    auto* row = _template->AddComponent<InviteFriendRow>();
+    row->username = GameObject::Create("Name", _template.get())->AddComponent<Text>();
+    row->offOnStatus = GameObject::Create("Status", _template.get())->AddComponent<Text>();
+    row->invite = GameObject::Create("Invite", _template.get())->AddComponent<Button>();
+    row->dark = GameObject::Create("Dark", _template.get());
+    row->light = GameObject::Create("Light", _template.get());
+    panel = GameObject::Create("InviteFriends");
+    auto* ifm = panel->AddComponent<InviteFriendManager>();
+    ifm->friendItem = row;
+    ifm->content = GameObject::Create("List", panel);
+    ifm->mm = mm;
+    return ifm;
+  }
+  static bool Shown(GameObject* object) { return object && object->activeInHierarchy(); }
+
+  GameObject* panel = nullptr;
+
+ private:
+  std::unique_ptr<GameObject> _template;
+};
+
+}  // namespace
+
+TEST(ReminderPushChoice, TheLastFriendAwayMoreThanADayFromTenOClock) {
+  struct Case {
+    const char* name;
+    std::vector<Wire::Friend> friends;
+    int hour;
+    std::optional<std::string> chosen;
+  };
+  const Case cases[] = {
+      {"away exactly a day does not qualify", {FriendWith("a", Away(86400))}, 12, std::nullopt},
+      {"a second more does", {FriendWith("a", Away(86401))}, 12, "a"},
+      {"no last_time qualifies", {FriendWith("a", R"({"os_player_id":"p"})")}, 12, "a"},
+      {"metadata that is no object qualifies", {FriendWith("a", "not json")}, 12, "a"},
+      {"the last qualifying in list order, any state",
+       {FriendWith("a", Away(90000)), FriendWith("b", Away(10)), FriendWith("c", Away(90000), 2), FriendWith("d", Away(5))},
+       12,
+       "c"},
+      {"before 10:00 nothing", {FriendWith("a", Away(90000))}, 9, std::nullopt},
+      {"10:00 is late enough", {FriendWith("a", Away(90000))}, 10, "a"},
+      {"nobody away", {FriendWith("a", Away(60)), FriendWith("b", Away(0))}, 15, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto chosen = ReminderPush::Choose(c.friends, kNow, c.hour);
+    ASSERT_EQ(chosen.has_value(), c.chosen.has_value()) << c.name;
+    if (chosen) EXPECT_EQ(chosen->friendId, *c.chosen) << c.name;
+  }
+  // The push id comes from the chosen friend's metadata.
+  EXPECT_EQ(ReminderPush::Choose({FriendWith("a", Away(90000, "push-a"))}, kNow, 12)->osPlayerId, "push-a");
+}
+
+TEST_F(Invitations, TheShareTextEndsWithTheFriendLinkAndALinkNamesAPlausibleIdOnly) {
+  EXPECT_EQ(ShareManager::ShareText(),
+            "Zarvento'da kozlarımızı paylaşalım! Tıkla, arkadaşım ol ve kapışalım! \n " + BuildSettings::WebSiteBase() +
+                "friend.html?me-1");
+  const std::pair<std::string, std::string> links[] = {
+      {"http://x/site/friend.html?abc-123", "abc-123"},
+      {"http://x/site/friend.html?abc?def", "abc"},
+      {"http://x/site/friend.html?", ""},
+      {"http://x/site/friend.html", ""},
+      {"zarvento://friend?../../etc", ""},
+      {"zarvento://friend?a b", ""},
+      {"zarvento://friend?<script>", ""},
+      {"", ""},
+  };
+  for (const auto& [link, uid] : links) EXPECT_EQ(ShareManager::UidOf(link), uid) << link;
+
+  GameObject* object = GameObject::Create("Share");
+  object->SetActive(false);
+  auto* share = object->AddComponent<ShareManager>();
+  RecordingFriends friends;
+  share->fm = &friends;
+  share->ParseUid("http://x/site/friend.html?abc-123");
+  share->ParseUid("http://x/site/friend.html?");
+  share->ParseUid("zarvento://friend?../x");
+  ASSERT_EQ(friends.linked.size(), 1u);
+  EXPECT_EQ(friends.linked[0], std::vector<std::string>{"abc-123"});
+}
+
+TEST_F(Invitations, TheListOffersOnlineFriendsWithEnoughChipsAndInvitesEachOnceUntilTheNextShow) {
+  RecordingMessages messages;
+  InviteFriendManager* ifm = MakePanel(&messages);
+  UserModelManager::SetMatchBet(1000);
+  // The current room asks 1,000 chips.
+  ifm->SetFriends({{"f-rich", "Ali", "", PlayerStatus::Online, "5000"},
+                   {"f-poor", "Veli", "", PlayerStatus::Online, "999"},
+                   {"f-unknown", "Can", "", PlayerStatus::Online, "-1"},
+                   {"f-playing", "Ece", "", PlayerStatus::InGame, "9000"},
+                   {"f-away", "Nur", "", PlayerStatus::Offline, "9000"}});
+  const auto& rows = ifm->Rows();
+  ASSERT_EQ(rows.size(), 5u);
+  const std::pair<bool, std::string> expected[] = {
+      {true, ""}, {false, "ÇİPİ AZ"}, {false, "ÇİPİ AZ"}, {false, "OYUN OYNUYOR"}, {false, "ÇEVİRİMDIŞI"}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(Shown(rows[i]->invite->gameObject()), expected[i].first) << rows[i]->Uid();
+    if (!expected[i].second.empty()) EXPECT_EQ(rows[i]->offOnStatus->text, expected[i].second) << rows[i]->Uid();
+    else EXPECT_FALSE(Shown(rows[i]->offOnStatus->gameObject())) << rows[i]->Uid();
+  }
+  EXPECT_TRUE(Shown(rows[0]->dark) && !Shown(rows[0]->light));
+  EXPECT_TRUE(Shown(rows[1]->light) && !Shown(rows[1]->dark));
+
+  rows[0]->invite->onClick.Invoke();
+  EXPECT_EQ(rows[0]->offOnStatus->text, "DAVET GÖNDERİLDİ");
+  EXPECT_FALSE(Shown(rows[0]->invite->gameObject()));
+  rows[0]->SendInvite();  // pressed again
+  ASSERT_EQ(messages.sent, std::vector<std::string>{"f-rich/1000/1"});
+
+  // A rebuild shows the button again, and the guard still holds.
+  ifm->OnPlayWithFriendFromList(PlayWithFriendFromList("f-rich", "1000", 1));
+  EventBus::Instance().Post(UpdateFriendStatus("1", "6000", "f-rich"));
+  ASSERT_TRUE(Shown(ifm->Rows()[0]->invite->gameObject()));
+  ifm->Rows()[0]->SendInvite();
+  EXPECT_EQ(messages.sent.size(), 1u);
+  // A presence that brings a friend's chips up to the room offers that friend.
+  EventBus::Instance().Post(UpdateFriendStatus("1", "1000", "f-poor"));
+  EXPECT_TRUE(Shown(ifm->Rows()[1]->invite->gameObject()));
+
+  // Disabled, the panel hears no invitation; Show starts a new round of invitations.
+  panel->SetActive(false);
+  EventBus::Instance().Post(PlayWithFriendFromList("f-poor", "1000", 1));
+  EXPECT_EQ(messages.sent.size(), 1u);
+  panel->SetActive(true);
+  ifm->Show();
+  ifm->SendPlayTogether("f-rich");
+  EXPECT_EQ(messages.sent, (std::vector<std::string>{"f-rich/1000/1", "f-rich/1000/1"}));
+}
+
+TEST_F(Invitations, ACancelledFriendTableSetsThePlayerOnlineAndForgetsTheSavedMatch) {
+  InviteFriendManager* ifm = MakePanel(nullptr);
+  PlayerPrefs::SetString(NetworkManager::MATCH_ID, "m1");
+  ifm->Hide(false);
+  EXPECT_TRUE(PlayerPrefs::HasKey(NetworkManager::MATCH_ID));
+  ifm->Hide(true);
+  EXPECT_FALSE(PlayerPrefs::HasKey(NetworkManager::MATCH_ID));
+}
+
+TEST_F(Invitations, APlayInvitationPopsUpOnlyForThisOnlinePlayerOffTheTableWithInvitationsOn) {
+  GameObject* object = GameObject::Create("PlayInvitations");
+  auto* invitations = object->AddComponent<PlayInvitations>();
+  bool atTable = false, searching = false;
+  invitations->isGameAreaActive = [&] { return atTable; };
+  invitations->isMatchmakingActive = [&] { return searching; };
+  std::vector<PlayWithMeEvent> shown;
+  struct Listener {
+    std::vector<PlayWithMeEvent>* shown;
+    void On(const PlayWithMeEvent& e) { shown->push_back(e); }
+  } listener{&shown};
+  EventBus::Instance().Subscribe(&listener, &Listener::On);
+
+  const std::string forMe = Wire::PlayInvitation{"me-1", "1", "1000", "Ali", "http://p/a", "m7"}.Write().dump();
+  struct Case {
+    const char* name;
+    std::string sender, content;
+    PlayerStatus status;
+    bool atTable, searching;
+    const char* invitesSwitch;
+    bool popup;
+  };
+  const Case cases[] = {
+      {"for me, online", "f-1", forMe, PlayerStatus::Online, false, false, "1", true},
+      {"for someone else", "f-1", Wire::PlayInvitation{"other", "1", "1000", "Ali", "", ""}.Write().dump(),
+       PlayerStatus::Online, false, false, "1", false},
+      {"while playing", "f-1", forMe, PlayerStatus::InGame, false, false, "1", false},
+      {"at the table", "f-1", forMe, PlayerStatus::Online, true, false, "1", false},
+      {"searching", "f-1", forMe, PlayerStatus::Online, false, true, "1", false},
+      {"invitations off", "f-1", forMe, PlayerStatus::Online, false, false, "0", false},
+      {"my own echo", "me-1", forMe, PlayerStatus::Online, false, false, "1", false},
+      {"another action", "f-1", R"({"action":"chat","message":"play","to":"me-1"})", PlayerStatus::Online, false, false, "1", false},
+      {"no JSON", "f-1", "play", PlayerStatus::Online, false, false, "1", false},
+  };
+  for (const Case& c : cases) {
+    shown.clear();
+    UserModelManager::SetCurrentStatus(c.status);
+    atTable = c.atTable;
+    searching = c.searching;
+    PlayerPrefs::SetString(Utils::Constants::GAME_INVITE_KEY, c.invitesSwitch);
+    invitations->OnChannelMessage(c.sender, c.content);
+    EXPECT_EQ(shown.size(), c.popup ? 1u : 0u) << c.name;
+  }
+  shown.clear();
+  UserModelManager::SetCurrentStatus(PlayerStatus::Online);
+  atTable = searching = false;
+  PlayerPrefs::SetString(Utils::Constants::GAME_INVITE_KEY, "1");
+  invitations->OnChannelMessage("f-1", forMe);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].SenderUid(), "f-1");
+  EXPECT_EQ(shown[0].DisplayName(), "Ali");
+  EXPECT_EQ(shown[0].Bet(), "1000");
+  EXPECT_EQ(shown[0].RoomId(), "1");
+  EXPECT_EQ(shown[0].MatchId(), "m7");
+  EventBus::Instance().UnsubscribeAll(&listener);
+}
+
+TEST_F(Invitations, TheInvitationNamesTheLobbyTableOnlyWhenThePlayerOpenedOne) {
+  PlayerPrefs::SetString(NetworkManager::MATCH_ID, "m9");
+  TableManager::SetFromLobby(false);
+  const auto friendTable = PlayInvitations::Invitation("f-1", "1000", 1);
+  EXPECT_EQ(friendTable.lobby, "");
+  EXPECT_FALSE(friendTable.Write().contains("lobby"));
+  TableManager::SetFromLobby(true);
+  EXPECT_EQ(PlayInvitations::Invitation("f-1", "1000", 1).lobby, "m9");
+  // Keys in the order the receiving side expects, all texts.
+  std::vector<std::string> keys;
+  for (const auto& item : PlayInvitations::Invitation("f-1", "1000", 1).Write().items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"action", "to", "roomId", "bet", "sender", "senderPp", "lobby"}));
+}
