@@ -33,7 +33,8 @@ Outcome<std::string> PushService::ReminderToFriend(const std::string& userId, co
   auto request = payload ? Wire::ReminderPushPayload::Read(*payload) : std::nullopt;
   if (!request || request->friendId.empty() || request->friendId.size() > 128)
     return WireError::BadInput("\"friendId\" must be a user id");
-  if (request->friendId == userId || !_friends.AreFriends(userId, request->friendId))
+  if (request->friendId == userId || !_friends.AreFriends(userId, request->friendId) ||
+      !_friends.AreFriends(request->friendId, userId))
     return WireError::Forbidden("reminders go to the player's own friends only");
   const double now = _scheduler.Now();
   if (auto last = _lastReminderOf.find(userId);

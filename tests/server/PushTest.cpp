@@ -83,7 +83,9 @@ TEST_F(Pushes, OnlyAnAdministratorSendsAnAdminMessageToAPlayerNamedByPushIdOrUse
   admin = {admin.userId, nullptr};
   player = {player.userId, nullptr};
   other = {other.userId, nullptr};
-  Connect(admin), Connect(player), Connect(other);
+  Connect(admin);
+  Connect(player);
+  Connect(other);
   RpcPayload(player, std::string(Protocol::Rpc::kRegisterPush), {{"id", "push-of-player"}});
   auto message = [&](Player& from, const std::string& title, const std::string& content, const std::string& target) {
     return Rpc(from, std::string(Protocol::Rpc::kSendAdminMessage), Wire::AdminMessagePayload{title, content, target}.Write());
