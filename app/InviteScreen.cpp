@@ -63,6 +63,8 @@ void SceneAssembly::BuildInvitations() {
   auto* ifm = panel->AddComponent<InviteFriendManager>();
   ifm->friendItem = row;
   ifm->content = list;
+  ifm->rowTop = (kRows - 1) * kRowHeight / 2;
+  ifm->rowHeight = kRowHeight;
   ifm->nm = nm;
   gm->inviteFriendManager = ifm;
   um->ifm = ifm;

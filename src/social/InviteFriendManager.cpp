@@ -17,6 +17,7 @@
 #include "platform/loop/MainThreadDispatcher.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "social/IMessageManager.h"
 #include "social/InviteFriendRow.h"
 
@@ -34,6 +35,10 @@ void InviteFriendManager::OnEnable() {
   bus.Subscribe(this, &InviteFriendManager::OnFriendListRebuilt);
   bus.Subscribe(this, &InviteFriendManager::OnPlayWithFriendFromList);
   bus.Subscribe(this, &InviteFriendManager::OnFriendStatus);
+  if (_wantsLoad) {
+    StopTask(_loading);
+    _loading = StartTask(LoadFriends());
+  }
 }
 
 void InviteFriendManager::OnDisable() {
@@ -46,12 +51,14 @@ void InviteFriendManager::OnDisable() {
 void InviteFriendManager::Show() {
   _invitedFriendList.clear();
   InitializeFriendList();
+  _wantsLoad = true;
   StopTask(_loading);
-  _loading = StartTask(LoadFriends());
+  if (isActiveAndEnabled()) _loading = StartTask(LoadFriends());
 }
 
 void InviteFriendManager::Hide(bool isCancel) {
   StopTask(_loading);
+  _wantsLoad = false;
   if (!isCancel) return;
   if (nm) nm->UpdateStatus(PlayerStatus::Online);
   PlayerPrefs::DeleteKey(NetworkManager::MATCH_ID);
@@ -83,6 +90,7 @@ void InviteFriendManager::InitializeFriendList() {
   for (const Entry& entry : _friends) {
     GameObject* object = Instantiate(*friendItem->gameObject(), content);
     object->SetName("Row" + std::to_string(index));
+    object->transform().SetLocalPosition({0, rowTop - static_cast<float>(index) * rowHeight, 0});
     object->SetActive(true);
     auto* row = object->GetComponent<InviteFriendRow>();
     row->Initialize(index, entry.ppUrl, entry.name, entry.state, entry.uid, entry.chip);
@@ -105,7 +113,7 @@ void InviteFriendManager::OnFriendListRebuilt(const UpdateInviteFriendListEvent&
   MainThreadDispatcher::Enqueue([this, alive] {
     if (!alive.lock()) return;
     StopTask(_loading);
-    _loading = StartTask(LoadFriends());
+    if (isActiveAndEnabled()) _loading = StartTask(LoadFriends());
   });
 }
 

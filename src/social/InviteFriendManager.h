@@ -31,6 +31,9 @@ class InviteFriendManager : public Behaviour, public IInviteFriendManager {
   GameObject* content = nullptr;          // the rows' container
   NetworkManager* nm = nullptr;
   IMessageManager* mm = nullptr;
+  // Where the rows stand in `content`: the first row's centre and the step down to the next.
+  float rowTop = 0;
+  float rowHeight = 0;
 
   // One friend as the list shows it.
   struct Entry {
@@ -66,5 +69,6 @@ class InviteFriendManager : public Behaviour, public IInviteFriendManager {
   std::vector<InviteFriendRow*> _myFriendItemList;
   std::set<std::string> _invitedFriendList;
   TaskHandle _loading;
+  bool _wantsLoad = false;  // shown: load when enabled (a Show may come before the panel is up)
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
