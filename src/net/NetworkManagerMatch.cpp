@@ -354,6 +354,8 @@ Task NetworkManager::PlayMatchWithFriendRoutine(int roomId, std::string uid, boo
   }
 
   TableManager::SetCurrentRoom(roomId);
+  // The friend table's stake is the room's: the invitation names it as the bet.
+  UserModelManager::SetMatchBet(room->Bet());
   SaveMatch(matchId);
   Post(MatchFoundEvent(matchId, false, false, false));
   Post(StartMatchEvent());
