@@ -54,7 +54,6 @@ void SceneAssembly::BuildInvitations() {
   row->username = Label("Name", rowRoot, -70, 0, 420, 70, "", kHeading);
   row->username->alignment = TextAlignment::MiddleLeft;
   row->username->bold = true;
-  row->username->bestFit = true;
   row->offOnStatus = Label("Status", rowRoot, 280, 0, 300, 60, "", kCaption);
   row->offOnStatus->bold = true;
   row->invite = MakeButton("Invite", rowRoot, 300, 0, 260, 110, "DAVET ET", kButton, kBody);
