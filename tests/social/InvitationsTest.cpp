@@ -7,6 +7,7 @@
 #include "core/CoreFixture.h"
 #include "core/UserModel.h"
 #include "core/UserModelManager.h"
+#include "core/events/PlayWithFriendFromList.h"
 #include "core/events/PlayWithMeEvent.h"
 #include "core/events/UpdateFriendStatus.h"
 #include "core/utils/Constants.h"
