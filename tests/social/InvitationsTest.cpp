@@ -140,7 +140,9 @@ TEST(ReminderPushChoice, TheLastFriendAwayMoreThanADayFromTenOClock) {
   for (const Case& c : cases) {
     auto chosen = ReminderPush::Choose(c.friends, kNow, c.hour);
     ASSERT_EQ(chosen.has_value(), c.chosen.has_value()) << c.name;
-    if (chosen) EXPECT_EQ(chosen->friendId, *c.chosen) << c.name;
+    if (chosen) {
+      EXPECT_EQ(chosen->friendId, *c.chosen) << c.name;
+    }
   }
   // The push id comes from the chosen friend's metadata.
   EXPECT_EQ(ReminderPush::Choose({FriendWith("a", Away(90000, "push-a"))}, kNow, 12)->osPlayerId, "push-a");
@@ -298,6 +300,7 @@ TEST_F(Invitations, TheInvitationNamesTheLobbyTableOnlyWhenThePlayerOpenedOne) {
   EXPECT_EQ(PlayInvitations::Invitation("f-1", "1000", 1).lobby, "m9");
   // Keys in the order the receiving side expects, all texts.
   std::vector<std::string> keys;
-  for (const auto& item : PlayInvitations::Invitation("f-1", "1000", 1).Write().items()) keys.push_back(item.key());
+  const nlohmann::ordered_json written = PlayInvitations::Invitation("f-1", "1000", 1).Write();
+  for (const auto& item : written.items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"action", "to", "roomId", "bet", "sender", "senderPp", "lobby"}));
 }
