@@ -39,10 +39,10 @@ InputField* Field(const std::string& name, GameObject* parent, float y, float h)
 void SceneAssembly::BuildInvitations() {
   // --- the invite-friends panel (Table/InviteFriends, made by the table screen) ---------------
   GameObject* panel = _table->Find("InviteFriends");
-  Box("Box", panel, 0, 40, 960, 1400);
-  Label("Title", panel, 0, 640, 880, 90, "ARKADAŞINI DAVET ET", kTitle, kGold)->bold = true;
-  Label("Hint", panel, 0, 560, 880, 60, "Masana çevrimiçi bir arkadaşını çağır", kCaption, kMuted);
-  GameObject* list = Element("List", panel, 0, 110, 880, kRows * kRowHeight);
+  Box("Box", panel, 0, -30, 960, 1240);
+  Label("Title", panel, 0, 525, 880, 90, "ARKADAŞINI DAVET ET", kTitle, kGold)->bold = true;
+  Label("Hint", panel, 0, 455, 880, 50, "Masana çevrimiçi bir arkadaşını çağır", kCaption, kMuted);
+  GameObject* list = Element("List", panel, 0, -20, 880, kRows * kRowHeight);
 
   GameObject* rowRoot = Template("InviteFriendRow");
   rowRoot->AddComponent<RectTransform>()->sizeDelta = {880, kRowHeight - 10};
@@ -71,8 +71,8 @@ void SceneAssembly::BuildInvitations() {
   // The share link and the way out of the table that waits for a friend.
   auto* share = GameObject::Create("ShareManager", _controllers)->AddComponent<ShareManager>();
   nm->sm = share;
-  MakeButton("Share", panel, -230, -520, 400, 130, "LİNK PAYLAŞ", kButtonDark)->onClick.AddListener([share] { share->Share(); });
-  MakeButton("Cancel", panel, 230, -520, 400, 130, "İPTAL", kButtonDark)->onClick.AddListener([this] {
+  MakeButton("Share", panel, -230, -560, 400, 130, "LİNK PAYLAŞ", kButtonDark)->onClick.AddListener([share] { share->Share(); });
+  MakeButton("Cancel", panel, 230, -560, 400, 130, "İPTAL", kButtonDark)->onClick.AddListener([this] {
     gm->CancelGame();
     um->CancelWaitingTable();
   });
