@@ -15,6 +15,7 @@
 #include "net/NetworkManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/scene/Button.h"
+#include "platform/services/LocalShare.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Text.h"
@@ -169,6 +170,9 @@ TEST_F(Invitations, TheShareTextEndsWithTheFriendLinkAndALinkNamesAPlausibleIdOn
   auto* share = object->AddComponent<ShareManager>();
   RecordingFriends friends;
   share->fm = &friends;
+  share->Share();
+  auto& sheet = static_cast<LocalShare&>(PlatformServices::Share());
+  EXPECT_EQ(sheet.Shared(), std::vector<std::string>{ShareManager::ShareText()});
   share->ParseUid("http://x/site/friend.html?abc-123");
   share->ParseUid("http://x/site/friend.html?");
   share->ParseUid("zarvento://friend?../x");
