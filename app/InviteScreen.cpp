@@ -77,6 +77,11 @@ void SceneAssembly::BuildInvitations() {
     um->CancelWaitingTable();
   });
 
+  // The player's own lobby table, while nobody has sat down: friends can be invited to it too.
+  GameObject* waiting = _table->Find("WaitingForOpponent");
+  MakeButton("InviteButton", waiting, 0, -280, 520, 120, "ARKADAŞ DAVET ET", kButton)
+      ->onClick.AddListener([this] { um->ShowInviteFriendPanel(); });
+
   // --- the play invitation between friends --------------------------------------------------
   auto* invitations = GameObject::Create("PlayInvitations", _controllers)->AddComponent<PlayInvitations>();
   invitations->nm = nm;

@@ -3,7 +3,9 @@
 # the menu ("ARKADAŞLA OYNA"), invites B from the invite list, B accepts the "OYUN DAVETİ" popup
 # and the two play the match out (the server throws for them: a short turn time). A then opens a
 # second table, invites B again and cancels it with "İPTAL": A is back on the menu, and B, who
-# accepts afterwards, is told the table is gone. Before that, A's login asks for the reminder
+# accepts afterwards, is told the table is gone. Last, A opens an own lobby table ("MASA AÇ"),
+# invites B from its waiting view, and B joins that very table by the match id the invitation
+# carries; they play it out. Before that, A's login asks for the reminder
 # push to B (away for two days): the server sends exactly that one; a forged reminder to a player
 # who is no friend, a second one inside the interval and a non-administrator's message are
 # refused. Every balance equals the sum of its ledger rows.
@@ -57,6 +59,12 @@ wait 60
 tap Popups/Layer/FriendPopup/Accept
 waitfor 60 Popups/Layer/Popup/Info visible
 expect Popups/Layer/Popup/Info text=Girmek istediğin masa kapanmış.
+tap Popups/Layer/Popup/OkArea/Ok
+waitfor 600 Popups/Layer/FriendPopup visible
+expect Popups/Layer/FriendPopup/Title text=OYUN DAVETİ
+tap Popups/Layer/FriendPopup/Accept
+waitfor 60 Table visible
+waitfor 3000 GameEnd visible
 dump
 quit
 EOF2
@@ -84,6 +92,17 @@ waitfor 30 Table hidden
 waitfor 30 Menu visible
 expect Table/InviteFriends hidden
 wait 120
+tap Menu/CreateTableButton
+waitfor 10 Menu/CreateTable visible
+tap Menu/CreateTable/Left
+tap Menu/CreateTable/Create
+waitfor 30 Table/WaitingForOpponent visible
+tap Table/WaitingForOpponent/InviteButton
+waitfor 30 Table/InviteFriends visible
+waitfor 300 Table/InviteFriends/List/Row0/Invite visible
+tap Table/InviteFriends/List/Row0/Invite
+waitfor 300 Table/WaitingForOpponent hidden
+waitfor 3000 GameEnd visible
 dump
 quit
 EOF2
@@ -102,8 +121,12 @@ for user, chips in c.execute("SELECT user_id, chips FROM accounts"):
     total = c.execute("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE user_id = ?", (user,)).fetchone()[0]
     if total != chips: print(f"FAIL: {user} holds {chips} but its ledger sums to {total}"); sys.exit(1)
 stakes = {u: n for u, n in c.execute("SELECT user_id, COUNT(*) FROM ledger WHERE reason = 'stake' GROUP BY user_id")}
-if stakes.get(a) != 1 or stakes.get(b) != 1:
-    print(f"FAIL: stakes taken {stakes}: one match each expected, none for the cancelled table"); sys.exit(1)
+if stakes.get(a) != 2 or stakes.get(b) != 2:
+    print(f"FAIL: stakes taken {stakes}: two matches each expected, none for the cancelled table"); sys.exit(1)
 PY
 [ "$(log_of a | grep -c "Waiting table cancelled. Match id : ")" = 1 ] || fail "the cancelled table was not logged"
-echo "ok: reminder to the friend only; admin message refused; invitation accepted and played; second table cancelled with İPTAL"
+# The invitation to A's own lobby table carried its match id, which B joined straight away.
+lobby=$(log_of a | grep -o "Match Joined. Room Id : [0-9]* Match Id : [^ ]*" | tail -n 1 | awk '{print $NF}')
+[ -n "$lobby" ] || fail "A's lobby table was not logged"
+log_of b | grep -q "Play With Friend Match Joined. Id : $lobby" || fail "B did not join A's lobby table $lobby"
+echo "ok: reminder to the friend only; admin message refused; friend table invitation accepted and played; second table cancelled with İPTAL; lobby table invitation joined by its match id and played"
