@@ -367,7 +367,7 @@ pid_t StartServer(const std::string& binary, const std::string& dataDir, const O
   if (options.serverThreads) args.insert(args.end(), {"--threads", std::to_string(*options.serverThreads)});
   if (!options.database.empty()) args.insert(args.end(), {"--database", options.database});
   // Every load socket comes from loopback: lift the per-address limits.
-  args.insert(args.end(), {"--accounts-per-address", "0", "--max-connections-per-address", "0", "--max-unauthenticated", "0"});
+  args.insert(args.end(), {"--accounts-per-address", "0", "--max-connections-per-address", "0", "--max-unauthenticated", "0", "--request-rate", "0"});
   cpu_set_t serverSet;
   const bool pin = !options.serverCpus.empty() && ParseCpus(options.serverCpus, serverSet);
   pid_t pid = fork();
