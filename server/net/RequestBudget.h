@@ -22,6 +22,8 @@ class RequestBudget {
   explicit RequestBudget(Rate rate) : _rate(rate), _tokens(rate.burst) {}
   // Takes one request's token at `now` (seconds); false when none is left. Safe from any thread.
   bool Take(double now);
+  // Whether it has refilled to its burst by `now`, as good as a new one.
+  bool Full(double now);
 
  private:
   std::mutex _mutex;
@@ -31,7 +33,8 @@ class RequestBudget {
 };
 
 // The buckets of the sockets and of the accounts, shared by every network thread. An account's
-// bucket lives while one of its sockets holds it.
+// bucket outlives its sockets until it has refilled, so a client that closes and opens sockets
+// again does not start on a full budget each time.
 class RequestBudgets {
  public:
   RequestBudgets(const Scheduler& clock, RequestBudget::Rate socket, RequestBudget::Rate account)
@@ -46,7 +49,7 @@ class RequestBudgets {
   RequestBudget::Rate _socket;
   RequestBudget::Rate _account;
   std::mutex _mutex;
-  std::unordered_map<std::string, std::weak_ptr<RequestBudget>> _accounts;
+  std::unordered_map<std::string, std::shared_ptr<RequestBudget>> _accounts;
   std::size_t _sweepAt = 1024;
 };
 

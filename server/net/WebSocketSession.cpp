@@ -81,6 +81,7 @@ void WebSocketSession::OnRead(beast::error_code ec, std::size_t) {
     return;
   }
   ++_unanswered;
+  ++_framesPassed;
   _hooks.message(shared_from_this(), std::move(text));
   if (_unanswered < kMaxUnansweredFrames)
     Read();
@@ -112,9 +113,20 @@ void WebSocketSession::RefuseOverBudget(const std::string& text) {
     if (auto it = envelope->find(Protocol::kCid); it != envelope->end() && it->is_string() && it->get_ref<const std::string&>().size() <= 32)
       cid = it->get<std::string>();
   }
-  std::cerr << "socket of " << _userId << " closed: over its request budget" << std::endl;
+  // A flooder opening socket after socket is refused at each one's first frame: logged once, when
+  // it first runs dry.
+  if (_framesPassed > 0) std::cerr << "socket of " << _userId << " closed: over its request budget" << std::endl;
+  // No close handshake: waiting for a flooder's close frame would mean reading its flood. The
+  // socket is dropped once the error has been written.
+  _dropAfterWrites = true;
   Send(Wire::EnvelopeText(Protocol::kError, Wire::ErrorAnswer{Protocol::kTooManyRequests, "too many requests"}.Write(), cid));
-  Close();
+}
+
+void WebSocketSession::Drop() {
+  beast::error_code ignored;
+  beast::get_lowest_layer(_ws).socket().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
+  beast::get_lowest_layer(_ws).socket().close(ignored);
+  Finish();
 }
 
 void WebSocketSession::Send(std::string text) {
@@ -140,7 +152,10 @@ void WebSocketSession::OnWrite(beast::error_code ec, std::size_t) {
     return;
   }
   _queue.pop_front();
-  if (!_queue.empty()) Write();
+  if (!_queue.empty())
+    Write();
+  else if (_dropAfterWrites)
+    Drop();
 }
 
 void WebSocketSession::Close() {
@@ -162,9 +177,7 @@ void WebSocketSession::WatchIdle(double seconds) {
       return;
     }
     // Silent too long: dropped without a close handshake, which a gone peer would not answer.
-    beast::error_code ignored;
-    beast::get_lowest_layer(self->_ws).socket().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
-    beast::get_lowest_layer(self->_ws).socket().close(ignored);
+    self->Drop();
   });
 }
 

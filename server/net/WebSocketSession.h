@@ -12,6 +12,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -65,6 +66,8 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   void Write();
   void OnWrite(boost::beast::error_code ec, std::size_t bytes);
   void Finish();
+  // Closes the connection at once, without the WebSocket close handshake.
+  void Drop();
   // Anything the peer sends (messages, pings, pongs) keeps the socket open for the idle time.
   void Active() { _lastActive = _clock.Now(); }
   void WatchIdle(double seconds);
@@ -82,6 +85,8 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   std::shared_ptr<RequestBudget> _accountBudget;
   int _unanswered = 0;        // network thread only
   bool _readPaused = false;   // network thread only
+  bool _dropAfterWrites = false;
+  std::uint64_t _framesPassed = 0;
   double _lastActive = 0;
   std::optional<Scheduler::TimerId> _idleTimer;
   std::deque<std::string> _queue;

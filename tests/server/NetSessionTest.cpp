@@ -289,6 +289,12 @@ TEST(RequestBudgetTest, RefillsAtItsRateUpToItsBurstAndAnAccountSharesOneOverIts
   for (int i = 0; i < 10; ++i) taken += first->Take(0) + second->Take(0);
   EXPECT_EQ(taken, 5) << "two sockets of one account draw on one account budget";
   EXPECT_TRUE(other->Take(0));
+  // Its sockets gone, an account does not come back to a full budget before it has refilled.
+  first.reset();
+  second.reset();
+  EXPECT_FALSE(budgets.ForAccount("u1")->Take(0));
+  clock.Advance(1);
+  EXPECT_TRUE(budgets.ForAccount("u1")->Take(clock.Now()));
   auto socketA = budgets.ForSocket(), socketB = budgets.ForSocket();
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(socketA->Take(0));
   EXPECT_FALSE(socketA->Take(0));
