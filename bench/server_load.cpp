@@ -66,12 +66,15 @@ struct Options {
   std::optional<int> serverThreads;
   std::string database;
   int target = 21;
+  double flood = 0;        // seconds one extra signed-in socket floods the server with requests
+  double floodAfter = 10;  // seconds of play before the flood starts
   int botRooms = 0;  // rooms of their own for the bot searches (set from --concurrent and --bot-share)
 };
 
 // One generator thread's counts; merged after the run, so nothing here is shared.
 struct Stats {
   std::vector<double> latenciesMs;
+  std::vector<double> floodLatenciesMs;  // the throws answered while the flood ran
   int botMatches = 0;
   int playerMatches = 0;
   int socketsOpen = 0;
@@ -82,6 +85,7 @@ struct Stats {
 
 std::atomic<int> gMatchesEnded{0};
 std::atomic<bool> gStopping{false};
+std::atomic<bool> gFlooding{false};
 
 // Parses "0,1" or "2-5,8" into a CPU set; false on anything else.
 bool ParseCpus(const std::string& text, cpu_set_t& set) {
@@ -285,7 +289,8 @@ class Player : public std::enable_shared_from_this<Player> {
       case 3:
         if (data["thrown_user"] == _userId) {
           if (_sentAt) {
-            _stats.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - *_sentAt).count());
+            (gFlooding ? _stats.floodLatenciesMs : _stats.latenciesMs)
+                .push_back(std::chrono::duration<double, std::milli>(Clock::now() - *_sentAt).count());
             _sentAt.reset();
           }
           _hand.erase(std::remove(_hand.begin(), _hand.end(), data["thrown_card"].get<int>()), _hand.end());
@@ -368,6 +373,8 @@ pid_t StartServer(const std::string& binary, const std::string& dataDir, const O
   if (!options.database.empty()) args.insert(args.end(), {"--database", options.database});
   // Every load socket comes from loopback: lift the per-address limits.
   args.insert(args.end(), {"--accounts-per-address", "0", "--max-connections-per-address", "0", "--max-unauthenticated", "0"});
+  // Players at full speed throw faster than a person taps: the request budget would close them.
+  if (options.think < 0.1) args.insert(args.end(), {"--request-rate", "0"});
   cpu_set_t serverSet;
   const bool pin = !options.serverCpus.empty() && ParseCpus(options.serverCpus, serverSet);
   pid_t pid = fork();
@@ -413,6 +420,42 @@ std::vector<std::pair<std::string, std::string>> Authenticate(int port, int coun
     tokens.emplace_back(answer["token"], answer["user_id"]);
   }
   return tokens;
+}
+
+// What a hostile client does: one signed-in socket sending "get_login_data" as fast as it can
+// without reading an answer, and a new socket each time the server closes one, until `seconds`
+// have passed.
+struct FloodResult {
+  long frames = 0;
+  int sockets = 0;
+};
+FloodResult Flood(int port, const std::string& token, double seconds) {
+  FloodResult result;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const std::string frame =
+      json{{"cid", "1"}, {"rpc", {{"id", "get_login_data"}, {"payload", R"({"vers":124})"}}}}.dump();
+  while (Clock::now() < end) {
+    try {
+      net::io_context ioc;
+      websocket::stream<beast::tcp_stream> ws(ioc);
+      auto& socket = beast::get_lowest_layer(ws).socket();
+      beast::get_lowest_layer(ws).connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+      socket.set_option(tcp::no_delay(true));
+      ws.handshake("127.0.0.1", "/v1/socket?token=" + token);
+      ++result.sockets;
+      // A write held up by a server that reads no more gives up after a second, so the flood
+      // ends on time.
+      timeval timeout{1, 0};
+      setsockopt(socket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+      while (Clock::now() < end) {
+        ws.write(net::buffer(frame));
+        ++result.frames;
+      }
+    } catch (const std::exception&) {
+      // Closed by the server (or held up): open another, as a flooder would.
+    }
+  }
+  return result;
 }
 
 double Percentile(const std::vector<double>& sorted, double p) {
@@ -477,6 +520,12 @@ int main(int argc, char** argv) {
   app.add_option("--server-cpus", options.serverCpus, "CPUs of the server it starts, e.g. 0,1");
   app.add_option("--server-threads", options.serverThreads, "--threads of the server it starts");
   app.add_option("--database", options.database, "--database of the server it starts (default: SQLite)");
+  app.add_option("--flood", options.flood,
+                 "seconds one extra signed-in socket floods the server with requests, reading nothing")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--flood-after", options.floodAfter, "seconds of play before the flood starts")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
   options.concurrent = std::max(0, std::min(options.concurrent, options.sockets));
 
@@ -512,7 +561,7 @@ int main(int argc, char** argv) {
   }
 
   const auto authStart = Clock::now();
-  auto tokens = Authenticate(options.port, options.sockets);
+  auto tokens = Authenticate(options.port, options.sockets + (options.flood > 0 ? 1 : 0));
   const double authSeconds = std::chrono::duration<double>(Clock::now() - authStart).count();
   const long rssBefore = server > 0 ? StatusValue(server, "VmRSS:") : -1;
 
@@ -521,7 +570,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < options.threads; ++i) contexts.push_back(std::make_unique<net::io_context>(1));
   std::vector<std::shared_ptr<Player>> players;
   std::atomic<int> opened{0}, failed{0};
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(options.sockets); ++i) {
     const std::size_t t = i % contexts.size();
     // Players 0 .. botSlots-1 are the bot searchers, in rooms 1 .. botSlots.
     const int room = static_cast<int>(i) < botSlots ? static_cast<int>(i) + 1 : 0;
@@ -551,10 +600,30 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
   long threadsSeen = -1;
+  long rssPeak = -1;
+  std::thread flooder;
+  FloodResult flood;
+  auto floodDone = std::make_shared<std::atomic<bool>>(false);
   while (Clock::now() < deadline && gMatchesEnded < options.matches) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (server > 0 && threadsSeen < 0) threadsSeen = StatusValue(server, "Threads:");
+    if (server > 0) rssPeak = std::max(rssPeak, StatusValue(server, "VmRSS:"));
+    if (options.flood > 0 && !flooder.joinable() &&
+        std::chrono::duration<double>(Clock::now() - start).count() >= options.floodAfter) {
+      gFlooding = true;
+      flooder = std::thread([&, floodDone] {
+        flood = Flood(options.port, tokens.back().first, options.flood);
+        *floodDone = true;
+      });
+    }
+    if (flooder.joinable() && *floodDone && gFlooding) {
+      // The throws answered in the second after the flood still count as under it.
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      gFlooding = false;
+    }
   }
+  if (flooder.joinable()) flooder.join();
+  gFlooding = false;
   gStopping = true;
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   const double cpu = server > 0 ? CpuSeconds(server) - cpuStart : 0;
@@ -567,6 +636,7 @@ int main(int argc, char** argv) {
   Stats total;
   for (auto& s : stats) {
     total.latenciesMs.insert(total.latenciesMs.end(), s.latenciesMs.begin(), s.latenciesMs.end());
+    total.floodLatenciesMs.insert(total.floodLatenciesMs.end(), s.floodLatenciesMs.begin(), s.floodLatenciesMs.end());
     total.botMatches += s.botMatches;
     total.playerMatches += s.playerMatches;
     total.socketsOpen += s.socketsOpen;
@@ -575,6 +645,7 @@ int main(int argc, char** argv) {
     total.wrongThrows += s.wrongThrows;
   }
   std::sort(total.latenciesMs.begin(), total.latenciesMs.end());
+  std::sort(total.floodLatenciesMs.begin(), total.floodLatenciesMs.end());
   const int matchesEnded = total.botMatches + total.playerMatches;
 
   std::printf("generator: %d threads%s%s; think time %.3g s; server bot delay %.3g s, bot wait %.3g s\n",
@@ -594,13 +665,23 @@ int main(int argc, char** argv) {
               "p99.9 %.2f ms, max %.2f ms\n",
               total.latenciesMs.size(), Percentile(total.latenciesMs, 0.50), Percentile(total.latenciesMs, 0.99),
               Percentile(total.latenciesMs, 0.999), total.latenciesMs.empty() ? 0.0 : total.latenciesMs.back());
+  if (options.flood > 0) {
+    std::printf("flood: %.1f s from %.1f s of play, %ld frames written over %d sockets\n", options.flood,
+                options.floodAfter, flood.frames, flood.sockets);
+    std::printf("throws answered under the flood (and the second after), over %zu throws: p50 %.2f ms, p99 %.2f ms, "
+                "max %.2f ms\n",
+                total.floodLatenciesMs.size(), Percentile(total.floodLatenciesMs, 0.50),
+                Percentile(total.floodLatenciesMs, 0.99),
+                total.floodLatenciesMs.empty() ? 0.0 : total.floodLatenciesMs.back());
+  }
   if (server > 0) {
     std::printf("server CPU: %.2f s over %.1f s = %.2f cores", cpu, elapsed, cpu / elapsed);
     if (matchesEnded > 0) std::printf(", %.1f ms per ended match", 1000 * cpu / matchesEnded);
     std::printf("\n");
     if (rssBefore > 0 && rssHeld > 0 && options.sockets > 0)
-      std::printf("server memory: %ld kB before the sockets, %ld kB with them held = %.1f kB per socket\n", rssBefore,
-                  rssHeld, static_cast<double>(rssHeld - rssBefore) / options.sockets);
+      std::printf("server memory: %ld kB before the sockets, %ld kB with them held = %.1f kB per socket, "
+                  "%ld kB at most during play\n",
+                  rssBefore, rssHeld, static_cast<double>(rssHeld - rssBefore) / options.sockets, rssPeak);
   }
   std::printf("error answers: %d, wrong-throw answers (opcode 7): %d\n", total.errors, total.wrongThrows);
 

@@ -62,6 +62,8 @@ inline constexpr int kNotificationLinkFriend = 34;
 
 // RPC error code for an unknown id
 inline constexpr int kRpcNotFound = 5;
+// Error code of the answer a socket gets when it sends more than the server takes; it is closed
+inline constexpr int kTooManyRequests = 8;
 
 // RPC ids
 namespace Rpc {

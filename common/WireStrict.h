@@ -19,7 +19,11 @@ namespace Wire::Strict {
 
 using nlohmann::json;
 
-// The object a text holds, or nothing when it is not a JSON object.
+// How deep objects and lists may nest in what a client sends (the deepest message holds 4).
+inline constexpr int kMaxNesting = 32;
+// Whether no object or list in a JSON text lies deeper than `maxDepth` (scanned, not parsed).
+bool NestedWithin(std::string_view text, int maxDepth);
+// The object a text holds, or nothing when it is not a JSON object or nests past kMaxNesting.
 std::optional<json> ParseObject(std::string_view text);
 std::optional<std::int64_t> Integer(const json& object, std::string_view key);
 std::optional<std::string> String(const json& object, std::string_view key);

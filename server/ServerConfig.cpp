@@ -71,6 +71,8 @@ ServerConfig ServerConfig::FromJson(const json& object) {
   Read(object, "accounts_per_address_per_hour", config.accountsPerAddressPerHour);
   Read(object, "max_connections_per_address", config.maxConnectionsPerAddress);
   Read(object, "max_unauthenticated_connections", config.maxUnauthenticatedConnections);
+  Read(object, "request_rate", config.requestRate);
+  Read(object, "request_burst", config.requestBurst);
   if (auto rc = object.find("remote_settings"); rc != object.end()) {
     Check(rc->is_object(), "\"remote_settings\" must be an object");
     config.remoteSettings = *rc;
@@ -116,6 +118,8 @@ void ServerConfig::Validate() const {
   Check(config.accountsPerAddressPerHour >= 0 && config.maxConnectionsPerAddress >= 0 &&
             config.maxUnauthenticatedConnections >= 0,
         "connection and account limits must not be negative (0: no limit)");
+  Check(config.requestRate >= 0 && (config.requestRate == 0 || config.requestBurst >= 1),
+        "\"request_rate\" must not be negative, and \"request_burst\" at least 1 when it is limited");
 }
 
 ServerConfig ServerConfig::Load(const std::string& path) {

@@ -56,6 +56,10 @@ struct ServerConfig {
   int accountsPerAddressPerHour = 20;   // new accounts one peer address may create in any hour
   int maxConnectionsPerAddress = 64;    // open connections of one peer address
   int maxUnauthenticatedConnections = 512;  // open connections, all addresses, not yet a signed-in socket
+  // Requests (frames) one socket may send: a steady rate per second and a burst above it; all the
+  // sockets of one account together may send twice that. 0: no limit.
+  double requestRate = 30;
+  double requestBurst = 120;
 
   static ServerConfig Defaults();
   // Reads a config file over the defaults; throws std::runtime_error naming the bad key.

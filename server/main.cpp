@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> testFailRpcs;
   std::vector<std::string> admins;
   std::optional<int> accountsPerAddress, connectionsPerAddress, unauthenticated;
+  std::optional<double> requestRate;
   app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free port")->capture_default_str();
   app.add_option("--data-dir", dataDir, "folder of the SQLite database")->required();
   app.add_option("--database", database,
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
   app.add_option("--admin", admins, "repeatable: a user id that may send administrators' messages (added to admin_user_ids)");
   app.add_option("--accounts-per-address", accountsPerAddress,
                  "new accounts one peer address may create in an hour; 0 no limit (default 20)");
+  app.add_option("--request-rate", requestRate,
+                 "requests per second one socket may send, beyond a burst of four seconds' worth; 0 no limit "
+                 "(default 30)");
   app.add_option("--max-connections-per-address", connectionsPerAddress,
                  "open connections one peer address may hold; 0 no limit (default 64)");
   app.add_option("--max-unauthenticated", unauthenticated,
@@ -97,6 +101,10 @@ int main(int argc, char** argv) {
   config.botOpens = config.botOpens || botOpens;
   if (accountsPerAddress) config.accountsPerAddressPerHour = *accountsPerAddress;
   if (connectionsPerAddress) config.maxConnectionsPerAddress = *connectionsPerAddress;
+  if (requestRate) {
+    config.requestRate = *requestRate;
+    config.requestBurst = 4 * *requestRate;
+  }
   if (unauthenticated) config.maxUnauthenticatedConnections = *unauthenticated;
   try {
     config.Validate();

@@ -79,11 +79,18 @@ int GameServer::Start() {
   handlers->socketUser = [this](const std::string& token) { return _core->tokens.Verify(token, std::time(nullptr)); };
   handlers->admit = [this](const HttpRequest& header) { return _web->Admit(header); };
   handlers->socketIdleTimeout = _config.socketIdleTimeout;
+  if (_config.requestRate > 0)
+    handlers->budgets = std::make_shared<RequestBudgets>(
+        *_netClocks.front(), RequestBudget::Rate{_config.requestRate, _config.requestBurst},
+        RequestBudget::Rate{2 * _config.requestRate, 2 * _config.requestBurst});
   handlers->socketHooks.connected = [this](std::shared_ptr<WebSocketSession> session) {
     net::post(_gameContext, [this, session] { _core->router.Connected(session); });
   };
   handlers->socketHooks.message = [this](std::shared_ptr<WebSocketSession> session, std::string text) {
-    net::post(_gameContext, [this, session, text = std::move(text)] { _core->router.Handle(*session, text); });
+    net::post(_gameContext, [this, session, text = std::move(text)] {
+      _core->router.Handle(*session, text);
+      session->Handled();
+    });
   };
   handlers->socketHooks.closed = [this](std::shared_ptr<WebSocketSession> session) {
     net::post(_gameContext, [this, session] { _core->router.Disconnected(*session); });

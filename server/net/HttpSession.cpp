@@ -97,7 +97,7 @@ void HttpSession::OnRead(beast::error_code ec, std::size_t) {
     }
     _ticket.Authenticated();
     std::make_shared<WebSocketSession>(std::move(_stream), *userId, _handlers->socketHooks, _handlers->socketIdleTimeout,
-                                       _clock, std::move(_ticket))
+                                       _clock, std::move(_ticket), _handlers->budgets)
         ->Accept(std::move(request));
     return;
   }

@@ -26,6 +26,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     // Runs on the header alone; unset: every body gets the small limit.
     std::function<HttpAdmission(const HttpRequest& header)> admit;
     double socketIdleTimeout = 60;
+    // The request budgets of the sockets; none: no limit.
+    std::shared_ptr<RequestBudgets> budgets;
   };
 
   // `clock`: the timers of the socket's network thread. `ticket`: the connection's places under

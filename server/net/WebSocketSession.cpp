@@ -3,6 +3,11 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 
+#include <iostream>
+
+#include "Envelope.h"
+#include "Protocol.h"
+#include "WireStrict.h"
 #include "core/Crypto.h"
 
 namespace Server {
@@ -12,14 +17,21 @@ namespace websocket = beast::websocket;
 namespace net = boost::asio;
 
 WebSocketSession::WebSocketSession(beast::tcp_stream&& stream, std::string userId, Hooks hooks,
-                                   double idleTimeoutSeconds, Scheduler& clock, ConnectionLimits::Ticket ticket)
+                                   double idleTimeoutSeconds, Scheduler& clock, ConnectionLimits::Ticket ticket,
+                                   std::shared_ptr<RequestBudgets> budgets)
     : _ws(std::move(stream)),
       _userId(std::move(userId)),
       _sessionId(Crypto::RandomUuid()),
       _hooks(std::move(hooks)),
       _idleTimeout(idleTimeoutSeconds),
       _clock(clock),
-      _ticket(std::move(ticket)) {}
+      _ticket(std::move(ticket)),
+      _budgets(std::move(budgets)) {
+  if (_budgets) {
+    _socketBudget = _budgets->ForSocket();
+    _accountBudget = _budgets->ForAccount(_userId);
+  }
+}
 
 void WebSocketSession::Accept(HttpRequest request) {
   beast::get_lowest_layer(_ws).expires_never();
@@ -64,8 +76,57 @@ void WebSocketSession::OnRead(beast::error_code ec, std::size_t) {
   Active();
   std::string text = beast::buffers_to_string(_buffer.data());
   _buffer.consume(_buffer.size());
+  if (!WithinBudget()) {
+    RefuseOverBudget(text);
+    return;
+  }
+  ++_unanswered;
+  ++_framesPassed;
   _hooks.message(shared_from_this(), std::move(text));
-  Read();
+  if (_unanswered < kMaxUnansweredFrames)
+    Read();
+  else
+    _readPaused = true;
+}
+
+void WebSocketSession::Handled() {
+  net::post(_ws.get_executor(), [self = shared_from_this()] {
+    --self->_unanswered;
+    if (!self->_readPaused || self->_closing || self->_finished) return;
+    self->_readPaused = false;
+    self->Read();
+  });
+}
+
+bool WebSocketSession::WithinBudget() {
+  if (!_budgets) return true;
+  const double now = _budgets->Now();
+  // Both are taken, so a refused socket does not spare its account's budget either.
+  const bool socketOk = _socketBudget->Take(now);
+  const bool accountOk = _accountBudget->Take(now);
+  return socketOk && accountOk;
+}
+
+void WebSocketSession::RefuseOverBudget(const std::string& text) {
+  std::optional<std::string> cid;
+  if (auto envelope = Wire::Strict::ParseObject(text)) {
+    if (auto it = envelope->find(Protocol::kCid); it != envelope->end() && it->is_string() && it->get_ref<const std::string&>().size() <= 32)
+      cid = it->get<std::string>();
+  }
+  // A flooder opening socket after socket is refused at each one's first frame: logged once, when
+  // it first runs dry.
+  if (_framesPassed > 0) std::cerr << "socket of " << _userId << " closed: over its request budget" << std::endl;
+  // No close handshake: waiting for a flooder's close frame would mean reading its flood. The
+  // socket is dropped once the error has been written.
+  _dropAfterWrites = true;
+  Send(Wire::EnvelopeText(Protocol::kError, Wire::ErrorAnswer{Protocol::kTooManyRequests, "too many requests"}.Write(), cid));
+}
+
+void WebSocketSession::Drop() {
+  beast::error_code ignored;
+  beast::get_lowest_layer(_ws).socket().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
+  beast::get_lowest_layer(_ws).socket().close(ignored);
+  Finish();
 }
 
 void WebSocketSession::Send(std::string text) {
@@ -91,7 +152,10 @@ void WebSocketSession::OnWrite(beast::error_code ec, std::size_t) {
     return;
   }
   _queue.pop_front();
-  if (!_queue.empty()) Write();
+  if (!_queue.empty())
+    Write();
+  else if (_dropAfterWrites)
+    Drop();
 }
 
 void WebSocketSession::Close() {
@@ -113,9 +177,7 @@ void WebSocketSession::WatchIdle(double seconds) {
       return;
     }
     // Silent too long: dropped without a close handshake, which a gone peer would not answer.
-    beast::error_code ignored;
-    beast::get_lowest_layer(self->_ws).socket().shutdown(net::ip::tcp::socket::shutdown_both, ignored);
-    beast::get_lowest_layer(self->_ws).socket().close(ignored);
+    self->Drop();
   });
 }
 

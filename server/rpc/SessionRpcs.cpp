@@ -1,5 +1,7 @@
 #include "rpc/SessionRpcs.h"
 
+#include <ctime>
+
 #include "ServerConfig.h"
 #include "LoginData.h"
 #include "SessionRpcPayloads.h"
@@ -15,7 +17,8 @@ using nlohmann::json;
 Outcome<std::string> SessionRpcs::GetLoginData(const std::string& userId, const std::optional<json>& payload) {
   auto account = _accounts.Find(userId);
   if (!account) return WireError::NotFound("no such player");
-  _accounts.TouchLastTime(userId);
+  // The visit's time is kept to the minute: a client asking again and again writes nothing.
+  if (std::time(nullptr) - account->lastTime >= kLastTimeResolution) _accounts.TouchLastTime(userId);
   const std::int64_t version = payload ? JsonFields::Integer(*payload, Wire::LoginDataRequest::kVersion).value_or(0) : 0;
   Wire::LoginData data;
   for (const auto& room : _config.rooms) data.tables.push_back(room.CatalogueText());

@@ -16,6 +16,9 @@ class PeerHub;
 
 class SessionRpcs {
  public:
+  // Seconds between two writes of a player's last visit.
+  static constexpr std::int64_t kLastTimeResolution = 60;
+
   SessionRpcs(const ServerConfig& config, AccountStore& accounts, MatchManager& matches, PeerHub& hub)
       : _config(config), _accounts(accounts), _matches(matches), _hub(hub) {}
 

@@ -11,14 +11,20 @@
 #include <boost/beast/websocket.hpp>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "FakeScheduler.h"
+#include "Protocol.h"
 #include "net/ConnectionLimits.h"
 #include "net/HttpSession.h"
 #include "net/Listener.h"
+#include "net/RequestBudget.h"
 
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
@@ -47,8 +53,11 @@ void RunReady(net::io_context& ioc) {
 
 // One server socket session (the real HttpSession and WebSocketSession) and one client on the
 // same io_context.
-class SocketIdle : public ::testing::TestWithParam<std::string> {
+class OneSocket : public ::testing::Test {
  protected:
+  // What a fixture sets on the handlers before the socket opens.
+  virtual void Configure(Server::HttpSession::Handlers&) {}
+
   void SetUp() override {
     _acceptor.open(tcp::v4());
     _acceptor.bind({net::ip::make_address("127.0.0.1"), 0});
@@ -60,8 +69,12 @@ class SocketIdle : public ::testing::TestWithParam<std::string> {
     };
     handlers->socketIdleTimeout = 60;
     handlers->socketHooks.connected = [this](auto) { connected = true; };
-    handlers->socketHooks.message = [this](auto, std::string) { ++messages; };
+    handlers->socketHooks.message = [this](auto session, std::string) {
+      ++messages;
+      session->Handled();
+    };
     handlers->socketHooks.closed = [this](auto) { closed = true; };
+    Configure(*handlers);
     _acceptor.async_accept([this, handlers](boost::system::error_code ec, tcp::socket socket) {
       ASSERT_FALSE(ec);
       _serverFd = socket.native_handle();
@@ -74,14 +87,47 @@ class SocketIdle : public ::testing::TestWithParam<std::string> {
     bool shaken = false;
     beast::get_lowest_layer(*client).async_connect(_acceptor.local_endpoint(), [&](beast::error_code ec) {
       ASSERT_FALSE(ec);
+      // Frames go out as they are written, not held back for the previous one's acknowledgement.
+      beast::get_lowest_layer(*client).socket().set_option(tcp::no_delay(true));
       client->async_handshake("127.0.0.1", "/v1/socket?token=good", [&](beast::error_code hec) {
         ASSERT_FALSE(hec);
         shaken = true;
       });
     });
     ASSERT_TRUE(RunUntil(ioc, [&] { return shaken && connected; }));
-    // A read stays open so the client answers control frames and sees the server go.
-    client->async_read(_incoming, [this](beast::error_code, std::size_t) { clientSawClose = true; });
+    // A read stays open so the client answers control frames, takes what comes and sees the
+    // server go.
+    ReadOn();
+  }
+
+  void ReadOn() {
+    client->async_read(_incoming, [this](beast::error_code ec, std::size_t) {
+      if (ec) {
+        clientSawClose = true;
+        return;
+      }
+      received.push_back(beast::buffers_to_string(_incoming.data()));
+      _incoming.consume(_incoming.size());
+      ReadOn();
+    });
+  }
+
+  // Writes the frames one after another, each once the one before has gone out.
+  void SendFrames(std::vector<std::string> frames) {
+    auto queue = std::make_shared<std::deque<std::string>>(frames.begin(), frames.end());
+    if (queue->empty()) return;
+    // `next` holds itself until the last write is done, then lets go.
+    auto next = std::make_shared<std::function<void()>>();
+    *next = [this, queue, next] {
+      client->async_write(net::buffer(queue->front()), [queue, next](beast::error_code ec, std::size_t) {
+        queue->pop_front();
+        if (!ec && !queue->empty())
+          (*next)();
+        else
+          *next = nullptr;
+      });
+    };
+    (*next)();
   }
 
   // One frame of the given kind, and back once the server has taken it in.
@@ -118,12 +164,15 @@ class SocketIdle : public ::testing::TestWithParam<std::string> {
   bool clientSawClose = false;
   int messages = 0;
   int pongs = 0;
+  std::vector<std::string> received;
 
  private:
   tcp::acceptor _acceptor{ioc};
   beast::flat_buffer _incoming;
   int _serverFd = -1;
 };
+
+class SocketIdle : public OneSocket, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(SocketIdle, AnythingThePeerSendsKeepsTheSocketOpenAndSilenceClosesIt) {
   // Two minutes of one frame every 15 s, the client's keep-alive rhythm.
@@ -142,6 +191,115 @@ TEST_P(SocketIdle, AnythingThePeerSendsKeepsTheSocketOpenAndSilenceClosesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, SocketIdle, ::testing::Values("ping", "pong", "message"));
+
+namespace {
+std::vector<std::string> Frames(int from, int to) {
+  std::vector<std::string> frames;
+  for (int i = from; i <= to; ++i) frames.push_back(R"({"cid":")" + std::to_string(i) + R"(","ping":{}})");
+  return frames;
+}
+}  // namespace
+
+// A game strand that takes its time: the frames handed over are held until the test lets them go.
+class SocketHeldBack : public OneSocket {
+ protected:
+  void Configure(Server::HttpSession::Handlers& handlers) override {
+    handlers.socketHooks.message = [this](std::shared_ptr<Server::WebSocketSession> session, std::string) {
+      ++messages;
+      held.push_back(std::move(session));
+    };
+  }
+  void Release(std::size_t count) {
+    for (std::size_t i = 0; i < count && !held.empty(); ++i) {
+      held.front()->Handled();
+      held.pop_front();
+    }
+  }
+  std::deque<std::shared_ptr<Server::WebSocketSession>> held;
+};
+
+TEST_F(SocketHeldBack, AFloodWaitsInItsOwnSocketNotInTheServer) {
+  constexpr int kSent = 300;
+  SendFrames(Frames(1, kSent));
+  RunReady(ioc);
+  const int limit = Server::WebSocketSession::kMaxUnansweredFrames;
+  EXPECT_EQ(messages, limit) << "frames handed on while the game had not dealt with the earlier ones";
+  // Each frame dealt with lets one more in.
+  Release(4);
+  RunReady(ioc);
+  EXPECT_EQ(messages, limit + 4);
+  // Once the game keeps up, everything sent arrives, in full and nothing twice.
+  ASSERT_TRUE(RunUntil(ioc, [&] {
+    Release(held.size());
+    return messages >= kSent;
+  }));
+  RunReady(ioc);
+  EXPECT_EQ(messages, kSent);
+  EXPECT_FALSE(closed);
+}
+
+// Budgets of 10 requests a second with a burst of 20, on the test's clock.
+class SocketOnABudget : public OneSocket {
+ protected:
+  void Configure(Server::HttpSession::Handlers& handlers) override {
+    handlers.budgets = std::make_shared<Server::RequestBudgets>(clock, Server::RequestBudget::Rate{10, 20},
+                                                                Server::RequestBudget::Rate{20, 40});
+  }
+};
+
+TEST_F(SocketOnABudget, PastItsBudgetASocketIsAnsweredWithTheErrorAndClosed) {
+  SendFrames(Frames(1, 20));
+  ASSERT_TRUE(RunUntil(ioc, [&] { return messages == 20; }));
+  // A second later ten more are allowed, at the steady rate.
+  clock.Advance(1);
+  SendFrames(Frames(21, 30));
+  ASSERT_TRUE(RunUntil(ioc, [&] { return messages == 30; }));
+  RunReady(ioc);
+  EXPECT_TRUE(received.empty());
+  EXPECT_FALSE(closed);
+  // The next at once is one too many: refused with the protocol's error, under its cid, then closed.
+  SendFrames(Frames(31, 40));
+  ASSERT_TRUE(RunUntil(ioc, [&] { return closed && clientSawClose; }));
+  EXPECT_EQ(messages, 30) << "a frame past the budget reached the game";
+  ASSERT_EQ(received.size(), 1u);
+  const auto answer = nlohmann::json::parse(received.front());
+  EXPECT_EQ(answer.value("cid", ""), "31");
+  EXPECT_EQ(answer["error"].value("code", 0), Protocol::kTooManyRequests);
+}
+
+TEST(RequestBudgetTest, RefillsAtItsRateUpToItsBurstAndAnAccountSharesOneOverItsSockets) {
+  Server::RequestBudget budget({2, 4});
+  auto takes = [&](double now, int tries) {
+    int taken = 0;
+    for (int i = 0; i < tries; ++i) taken += budget.Take(now);
+    return taken;
+  };
+  EXPECT_EQ(takes(0, 10), 4) << "the burst";
+  EXPECT_EQ(takes(0.5, 10), 1) << "half a second at 2 a second";
+  EXPECT_EQ(takes(100, 10), 4) << "a long pause refills up to the burst, no more";
+  Server::RequestBudget unlimited({0, 0});
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(unlimited.Take(0));
+
+  FakeScheduler clock;
+  Server::RequestBudgets budgets(clock, {10, 3}, {10, 5});
+  auto first = budgets.ForAccount("u1"), second = budgets.ForAccount("u1"), other = budgets.ForAccount("u2");
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first, other);
+  int taken = 0;
+  for (int i = 0; i < 10; ++i) taken += first->Take(0) + second->Take(0);
+  EXPECT_EQ(taken, 5) << "two sockets of one account draw on one account budget";
+  EXPECT_TRUE(other->Take(0));
+  // Its sockets gone, an account does not come back to a full budget before it has refilled.
+  first.reset();
+  second.reset();
+  EXPECT_FALSE(budgets.ForAccount("u1")->Take(0));
+  clock.Advance(1);
+  EXPECT_TRUE(budgets.ForAccount("u1")->Take(clock.Now()));
+  auto socketA = budgets.ForSocket(), socketB = budgets.ForSocket();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(socketA->Take(0));
+  EXPECT_FALSE(socketA->Take(0));
+  EXPECT_TRUE(socketB->Take(0)) << "each socket has its own";
+}
 
 TEST(ConnectionLimitsTest, CapsPerAddressAndUnauthenticatedOverall) {
   auto limits = Server::ConnectionLimits::Create(2, 3);

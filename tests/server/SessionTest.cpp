@@ -1,5 +1,7 @@
 // The socket's envelopes and the session RPCs: what a freshly signed-in client reads, and hostile
 // frames that get an error answer while the socket goes on working.
+#include <ctime>
+
 #include "Protocol.h"
 #include "ServerFixture.h"
 
@@ -25,6 +27,24 @@ TEST_F(Session, LoginDataHoldsEveryKeyTheClientReads) {
     EXPECT_TRUE(d["value"].contains(key)) << key;
   EXPECT_TRUE(login["user_value"].contains("is_buyer"));
   EXPECT_EQ(core->bank.LedgerSum(p.userId), 5000) << "the starting chips are in the ledger";
+}
+
+TEST_F(Session, AskingForTheLoginDataAgainAndAgainWritesTheVisitOncePerMinute) {
+  Player p = NewPlayer("device-aaaaaaaa");
+  auto setLastTime = [&](std::int64_t secondsAgo) {
+    core->db.Prepare("UPDATE accounts SET last_time = ? WHERE user_id = ?")
+        .Bind(1, static_cast<std::int64_t>(std::time(nullptr)) - secondsAgo)
+        .Bind(2, p.userId)
+        .Run();
+  };
+  auto lastTime = [&] { return core->accounts.Find(p.userId)->lastTime; };
+  setLastTime(10);
+  const std::int64_t recent = lastTime();
+  for (int i = 0; i < 5; ++i) RpcPayload(p, "get_login_data", {{"vers", 124}});
+  EXPECT_EQ(lastTime(), recent) << "a visit ten seconds old was written again";
+  setLastTime(120);
+  RpcPayload(p, "get_login_data", {{"vers", 124}});
+  EXPECT_GE(lastTime(), static_cast<std::int64_t>(std::time(nullptr)) - 5) << "a visit two minutes old was not renewed";
 }
 
 TEST_F(Session, OldClientIsToldToUpdate) {
@@ -89,7 +109,13 @@ TEST_F(Session, HostileFramesGetAnErrorAndTheSocketGoesOn) {
       std::string(200000, '{'),
       // Deep nesting inside a known message must not exhaust the stack.
       R"({"cid":"1","rpc":{"id":"ccu","payload":)" + std::string(30000, '[') + std::string(30000, ']') + "}}",
-      R"({"cid":"1","ping":)" + std::string(30000, '[') + std::string(30000, ']') + "}"};
+      R"({"cid":"1","ping":)" + std::string(30000, '[') + std::string(30000, ']') + "}",
+      // A known message, well formed, nested past what any message holds.
+      [] {
+        std::string body = "{}";
+        for (int i = 0; i < 40; ++i) body = R"({"a":)" + body + "}";
+        return R"({"cid":"1","ping":)" + body + "}";
+      }()};
   for (const auto& frame : frames) {
     const std::size_t before = p.peer->frames.size();
     core->router.Handle(*p.peer, frame);
