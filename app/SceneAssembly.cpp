@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "ActiveFollower.h"
+#include "LobbyNetwork.h"
 #include "RoomPictures.h"
 #include "ScreensNetwork.h"
 #include "TableNetwork.h"
 #include "lobby/CreateTableManager.h"
 #include "lobby/GameSelectionManager.h"
-#include "lobby/LobbyNetwork.h"
 #include "lobby/MatchmakingManager.h"
 #include "lobby/TableAreaManager.h"
 #include "net/NetworkManager.h"
