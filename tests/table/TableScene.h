@@ -45,7 +45,7 @@ struct TableEvents {
   std::vector<bool> pistiSounds;
   std::vector<EndGameEvent> endings;
   std::vector<LoadingEvent> loadings;
-  std::vector<std::string> throws;
+  std::vector<int> throws;  // ThrowCardEvent: the tapped card's number
   int duelloGivenUp = 0;
 
   void Subscribe();
