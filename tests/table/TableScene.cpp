@@ -16,6 +16,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/settings/Application.h"
+#include "support/ProcessState.h"
 #include "table/Card.h"
 
 using nlohmann::json;
@@ -52,10 +53,7 @@ struct TableDataDir {
 }  // namespace
 
 void ResetTableWorld(const std::string& userId, const json& userValue) {
-  Scene::Reset();
-  MainLoop::Instance().Reset();
-  EventBus::Instance().Clear();
-  TableManager::Reset();
+  ProcessState::Reset();
   static TableDataDir folder;
   const auto& dataDir = folder.path;
   std::filesystem::create_directories(dataDir);
@@ -146,13 +144,7 @@ void TableTest::SetUp() {
   MainLoop::Instance().RunFrame();  // every Start runs
 }
 
-void TableTest::TearDown() {
-  Scene::Reset();
-  MainLoop::Instance().Reset();
-  EventBus::Instance().Clear();
-  TableManager::Reset();
-  UserModelManager::SetUserModel(UserModel());
-}
+void TableTest::TearDown() { ProcessState::Reset(); }
 
 json TableTest::MatchStart(bool myTurn, const std::string& gameType) {
   return json{{"is_your_turn", myTurn},

@@ -26,6 +26,7 @@
 #include "platform/bus/EventBus.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/scene/GameObject.h"
+#include "support/ProcessState.h"
 #include "table/CardManager.h"
 #include "table/FirstClosedCards.h"
 #include "table/GameManager.h"
@@ -70,6 +71,8 @@ class TableTest : public ::testing::Test {
  protected:
   static constexpr const char* kMe = "me-123";
   static constexpr const char* kOpponent = "opp-456";
+
+  ProcessState processState;
 
   void SetUp() override;
   void TearDown() override;
