@@ -1,11 +1,11 @@
 // The open-tables screen (ten slots of the current room and its room strip) and the matchmaking
 // screen (the two plates, the stake, the slot machine of pictures and the versus emblem).
+#include "LobbyNetwork.h"
 #include "LobbyRoomStrip.h"
 #include "RoomPictures.h"
 #include "SceneAssembly.h"
 #include "Ui.h"
 #include "lobby/Carousel.h"
-#include "lobby/LobbyNetwork.h"
 #include "lobby/LobbyTableView.h"
 #include "lobby/MatchmakingManager.h"
 #include "lobby/RoomSelectWidget.h"

@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "ActiveFollower.h"
+#include "LobbyNetwork.h"
 #include "RoomPictures.h"
 #include "ScreensNetwork.h"
 #include "TableNetwork.h"
 #include "lobby/CreateTableManager.h"
 #include "lobby/GameSelectionManager.h"
-#include "lobby/LobbyNetwork.h"
 #include "lobby/MatchmakingManager.h"
 #include "lobby/TableAreaManager.h"
 #include "net/NetworkManager.h"
@@ -61,7 +61,6 @@ void SceneAssembly::Build() {
 
   // Everything is built inactive, so that no behaviour wakes before its links are set.
   BuildControllers();
-  BuildCardTemplates();
   BuildTableWorld();
   BuildMenu();
   BuildLobby();
@@ -108,21 +107,6 @@ void SceneAssembly::BuildControllers() {
   _music->loop = true;
   am->audioSource = _effects.get();
   am->audioSourceForMain = _music.get();
-}
-
-void SceneAssembly::BuildCardTemplates() {
-  for (int n = 1; n <= 52; ++n) {
-    GameObject* card = Template(std::to_string(n));
-    card->AddComponent<Card>();
-    // Local units: the table scales a card to about 0.6 × 0.8 in the hand.
-    card->AddComponent<Collider2D>()->size = {1.0f, 1.4f};
-    auto* face = card->AddComponent<SpriteRenderer>();
-    face->sprite = "Cards/" + std::to_string(n);
-    face->backSprite = kCardBack;
-    face->size = {1.0f, 1.4f};
-    _cardTemplates.push_back(card);
-  }
-  cm->cardList = _cardTemplates;
 }
 
 void SceneAssembly::LinkManagers() {

@@ -101,7 +101,6 @@ class SceneAssembly {
   void BuildGameEnd();
   void BuildIntroAndLoading();
   void BuildPopups();
-  void BuildCardTemplates();
   void LinkManagers();
   void BuildInvitations();  // InviteScreen.cpp
   GameObject* Template(const std::string& name);
@@ -114,7 +113,6 @@ class SceneAssembly {
   std::unique_ptr<LobbyNetwork> _lobbyNetwork;
   // Prefabs outside the scene: the 52 cards and the popup views.
   std::vector<std::unique_ptr<GameObject>> _templates;
-  std::vector<GameObject*> _cardTemplates;
 
   GameObject* _controllers = nullptr;
   GameObject* _tableWorld = nullptr;

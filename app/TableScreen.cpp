@@ -4,6 +4,7 @@
 // the last-chance offer.
 #include "ActiveFollower.h"
 #include "CaptureStack.h"
+#include "CardTable.h"
 #include "RoomPictures.h"
 #include "SceneAssembly.h"
 #include "TurnCue.h"
@@ -129,16 +130,7 @@ void SceneAssembly::BuildTableWorld() {
   _tableWorld->SetActive(false);
   roomPictures->tableBackgrounds = GameObject::Create("Background", _tableWorld);
 
-  GameObject* deck = WorldMark("Deck", _tableWorld, {-1.9f, 0.2f, 10}, 0.52f);
-  auto* back = deck->AddComponent<SpriteRenderer>();
-  back->sprite = back->backSprite = "Cards/back";
-  back->size = {1.0f, 1.4f};
-  cm->pileObject = deck;
-  cm->myPileArea = WorldMark("MyPileArea", _tableWorld, {1.9f, -3.6f, 10}, 0.5f);
-  cm->opponentPileArea = WorldMark("OpponentPileArea", _tableWorld, {1.9f, 3.6f, 10}, 0.5f);
-  cm->myHandRoot = GameObject::Create("MyHand", _tableWorld);
-  cm->opponentHandRoot = GameObject::Create("OpponentHand", _tableWorld);
-  cm->pileRoot = GameObject::Create("Pile", _tableWorld);
+  BuildCardTable(*_tableWorld, *cm, _templates);
 
   // A few drifting motes over the felt.
   GameObject* motes = GameObject::Create("Particles", _tableWorld);

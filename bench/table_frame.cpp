@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CardTable.h"
 #include "core/UserModel.h"
 #include "core/UserModelManager.h"
 #include "core/events/ChatMessageResponse.h"
@@ -99,22 +100,7 @@ struct Table {
     UserModelManager::SetUserModel(UserModel::FromLoginData(json{{"user_data", {{"data", json::array({account})}}}}));
 
     templates.clear();
-    for (int n = 1; n <= kCards; ++n) {
-      auto card = GameObject::CreateTemplate(std::to_string(n));
-      card->AddComponent<Card>();
-      card->AddComponent<Collider2D>()->size = {0.6f, 0.9f};
-      card->AddComponent<SpriteRenderer>()->sprite = "Cards/" + std::to_string(n);
-      templates.push_back(std::move(card));
-    }
     GameObject* table = GameObject::Create("Table");
-    GameObject* deck = GameObject::Create("Deck", table);
-    deck->transform().SetPosition({-1.9f, 0.2f, 0});
-    GameObject* myPileArea = GameObject::Create("MyPileArea", table);
-    myPileArea->transform().SetPosition({1.9f, -3.6f, 0});
-    myPileArea->transform().SetLocalScale({0.5f, 0.5f, 1});
-    GameObject* opponentPileArea = GameObject::Create("OpponentPileArea", table);
-    opponentPileArea->transform().SetPosition({1.9f, 3.6f, 0});
-    GameObject* cards = GameObject::Create("Cards", table);
 
     GameObject* canvas = Scene::CreateCanvas("TableUi");
     GameObject* pistiArea = GameObject::Create("PistiArea", canvas);
@@ -134,13 +120,8 @@ struct Table {
 
     GameObject* managers = GameObject::Create("Managers");
     cm = GameObject::Create("CardManager", managers)->AddComponent<CardManager>();
-    for (auto& t : templates) cm->cardList.push_back(t.get());
-    cm->pileObject = deck;
-    cm->myPileArea = myPileArea;
-    cm->opponentPileArea = opponentPileArea;
-    cm->myHandRoot = GameObject::Create("MyHand", cards);
-    cm->opponentHandRoot = GameObject::Create("OpponentHand", cards);
-    cm->pileRoot = GameObject::Create("Pile", cards);
+    // The table world as the app builds it.
+    BuildCardTable(*table, *cm, templates);
 
     // The screen flow: plates, scores and counters, and the timers it sets every frame.
     auto* ui = GameObject::Create("UIManager", managers)->AddComponent<UIManager>();

@@ -1,7 +1,7 @@
 #include "lobby/Carousel.h"
 
-#include "lobby/IPointerInput.h"
 #include "lobby/RoomSelectWidget.h"
+#include "platform/render/IPointerInput.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Slider.h"
 

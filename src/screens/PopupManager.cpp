@@ -65,26 +65,6 @@ bool Blocks(PopupType type) {
   return type == PopupType::DISCONNECT || type == PopupType::SERVER_UPDATE || type == PopupType::CONSTRUCTION;
 }
 
-bool NeedsEvent(PopupType type) {
-  switch (type) {
-    case PopupType::FEEDBACK_RESULT:
-    case PopupType::BUY_CHIPS:
-    case PopupType::WANT_BE_FRIEND:
-    case PopupType::PLAY_WITH_ME:
-    case PopupType::DUELLO:
-    case PopupType::NOTIF_PRIZE:
-    case PopupType::SERVER_UPDATE:
-    case PopupType::AD_INFO:
-    case PopupType::CONSTRUCTION:
-    case PopupType::SERVER_INFO:
-    case PopupType::SPECIAL_OFFER:
-    case PopupType::AD_REQUEST:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::string BoolText(bool value) { return value ? "True" : "False"; }
 
 void PostLoading(bool isActive) { EventBus::Instance().Post(LoadingEvent(isActive, LoadingWidgetManager::DEFAULT_TEXT)); }
@@ -167,267 +147,257 @@ void PopupManager::OpenTwoButtons(Popup* viewTemplate, PopupType type, const std
 
 void PopupManager::CreatePopup(PopupType type, const BaseEvent* action) {
   if (Blocks(_currentPopupType)) return;
-  if (NeedsEvent(type) && !action) return;
-  const int value = static_cast<int>(type);
-  if (value < 1 || value > 29) return;
 
   auto close = [this](Popup* p) { DeleteAndShowNext(p); };
-  switch (type) {
-    case PopupType::DISCONNECT: {
-      OpenPlain(type, "UYARI", "Bağlantın koptu.\nTekrar bağlan.", [this](Popup*) {
-        if (nm) nm->Reconnect();
-        DeleteAllPopups();
-        isShowingDisconnect = false;
-      });
-      if (_currentPopupType != PopupType::DISCONNECT) return;  // no view template: nothing opened
-      PostLoading(false);
-      isShowingDisconnect = true;
-      return;
-    }
-    case PopupType::LEAVE:
-      OpenTwoButtons(
-          _popup, type, "MASADAN AYRIL", "Masadan ayrılırsan oyunu kaybedersin.",
-          [this](Popup* p) {
-            if (nm) nm->LeaveGame();
-            DeleteAndShowNext(p);
-          },
-          close, kReject);
-      return;
-    case PopupType::DAILY_BONUS:
-      OpenPlain(type, "GÜNLÜK BONUS",
-                "Günlük bonusun olan\n" + std::to_string(UserModelManager::DailyBonusChip()) + " çip\nyüklenmiştir.", close);
-      return;
-    case PopupType::FACEBOOK_PRIZE:
-      OpenPlain(type, "FACEBOOK HEDİYESİ", "Facebook hediyen olan 1000 çip\n hesabına yüklenmiştir.", close);
-      return;
-    case PopupType::INSUFFICIENT:
-      // Its own look when the scene gives one; the plain popup otherwise.
-      OpenTwoButtons(
-          _buyChipsPopup ? _buyChipsPopup : _popup, type, "YETERSİZ ÇİP",
-          "Bu masaya girebilmek için çip satın alabilirsin ya da daha küçük masaları deneyebilirsin.",
-          [this](Popup* p) {
-            DeleteAndShowNext(p);
-            EventBus::Instance().Post(OpenBuyChipsScreen());
-          },
-          [this](Popup* p) {
-            DeleteAndShowNext(p);
-            if (um) um->ShowSpecialOfferPopupIfNecessary();
-          },
-          kCancel);
-      return;
-    case PopupType::FORCE_UPDATE:
-      OpenPlain(type, "GÜNCELLEME GEREKLİ", "Oyuna girmek için\ngüncel versiyonu indirmelisin.", [this](Popup*) {
-        OpenStore();
-        DeleteAllPopups();
-      });
-      return;
-    case PopupType::MATCHMAKING_FAILED:
-      OpenPlain(type, "OYUNCU BULUNAMADI", "Herhangi bir oyuna giremedin.\nLütfen tekrar dene.", close);
-      return;
-    case PopupType::SERVER_UPDATE: {
-      auto* e = dynamic_cast<const ServerUpdateEvent*>(action);
-      if (!e) return;
-      OpenPlain(type, "GÜNCELLEME", e->Message(), [this](Popup*) {
-        if (nm) nm->Reconnect();
-        DeleteAllPopups();
-      });
-      return;
-    }
-    case PopupType::FEEDBACK_RESULT: {
-      auto* e = dynamic_cast<const FeedbackResultEvent*>(action);
-      if (!e) return;
-      OpenPlain(type, "ÖNERİ", e->IsSuccess() ? "Önerin ulaştı. Teşekkürler." : "Önerin ulaşmadı. Lütfen tekrar dene.",
-                close);
-      return;
-    }
-    case PopupType::BUY_CHIPS: {
-      auto* e = dynamic_cast<const BuyChipsEvent*>(action);
-      if (!e) return;
-      OpenPlain(type, "ÇİP SATIŞI",
-                e->IsSuccess() ? std::to_string(e->Chip()) + " çip hesabına yatırıldı."
-                               : "İşlem esnasında bir sorun oluştu. İnceliyoruz.",
-                [this](Popup* p) { DeleteAndDeleteSpecialOfferShowNext(p); });
-      return;
-    }
-    case PopupType::WANT_BE_FRIEND: {
-      auto* e = dynamic_cast<const SomeoneWantBeFriendRequest*>(action);
-      if (!e) return;
-      FriendPopup* p = Clone(_friendPopup, type);
-      if (!p) return;
-      std::string senderId = e->SenderId(), notificationId = e->NotificationId();
-      p->Initialize(
-          "ARKADAŞLIK İSTEĞİ", e->DisplayName() + " seninle arkadaş olmak istiyor. Kabul eder misin?", e->PpUrl(), type,
-          Action(kAccept,
-                 [this, p, senderId, notificationId] {
-                   if (fm) fm->AcceptFriendRequest(senderId, notificationId);
-                   DeleteAndShowNext(p);
-                 }),
-          Action(kReject, [this, p, senderId, notificationId] {
-            if (fm) fm->RejectFriendRequest(senderId, notificationId);
-            DeleteAndShowNext(p);
-          }));
-      return;
-    }
-    case PopupType::FRIEND_RESPONSE:
-      OpenPlain(type, "ARKADAŞLIK CEVABI", "Arkadaşlık isteğin kabul edildi.", close);
-      return;
-    case PopupType::PLAY_WITH_ME: {
-      auto* e = dynamic_cast<const PlayWithMeEvent*>(action);
-      if (!e) return;
-      FriendPopup* p = Clone(_friendPopup, type);
-      if (!p) return;
-      std::string uid = e->SenderUid(), roomId = e->RoomId(), matchId = e->MatchId();
-      p->Initialize(
-          "OYUN DAVETİ", e->DisplayName() + " seninle " + e->Bet() + " çiplik oyun oynamak istiyor. Kabul eder misin?",
-          e->SenderPpUrl(), type,
-          Action(kAccept,
-                 [this, uid, roomId, matchId] {
-                   // Without the message manager nothing would ever hide the loading cover.
-                   if (mm) {
-                     PostLoading(true);
-                     mm->AcceptPlayRequest(uid, roomId, matchId);
-                   }
-                   DeleteRelatedPopups(PopupType::PLAY_WITH_ME);
-                 }),
-          Action(kReject, [this, p] { DeleteAndShowNext(p); }));
-      return;
-    }
-    case PopupType::PLAY_WITH_ME_RESPONSE:
-      OpenPlain(type, "OYUN DAVETİ", "Girmek istediğin masa kapanmış.", close);
-      return;
-    case PopupType::DUELLO: {
-      auto* e = dynamic_cast<const ShowDuelloRequest*>(action);
-      if (!e) return;
-      FriendPopup* p = Clone(_friendPopup, type);
-      if (!p) return;
-      std::string uid = e->Uid(), roomId = e->RoomId();
-      p->Initialize(
-          "RÖVANŞ!", e->Username() + " rövanş yapmak istiyor. Kabul eder misin?", e->PpUrl(), type,
-          Action(kAccept,
-                 [this, uid, roomId] {
-                   if (mm) {
-                     PostLoading(true);
-                     mm->AcceptPlayRequest(uid, roomId, "");
-                   }
-                   DeleteRelatedPopups(PopupType::DUELLO);
-                 }),
-          Action(kReject, [this, p] {
-            if (mm) mm->RejectDuelloRequest();
-            DeleteAndShowNext(p);
-          }));
-      return;
-    }
-    case PopupType::DUELLO_RESPONSE:
-      OpenPlain(type, "RÖVANŞ DAVETİ", "Rakibin rövanş davetini kabul etmedi.", close);
-      return;
-    case PopupType::FEEDBACK: {
-      FeedbackPopup* p = Clone(_feedbackPopup, type);
-      if (!p) return;
-      p->Initialize(Action(kAccept,
-                           [this, p] {
-                             if (nm) nm->SendFeedbackToServer(false, true, false);
-                             DeleteAndShowNext(p);
-                           }),
-                    Action(kReject, [this, p] { DeleteAndShowNext(p); }));
-      return;
-    }
-    case PopupType::FIVE_STARS:
-    case PopupType::FIVE_STARS_TEXT: {
-      StarPopup* p = Clone(fiveStarsPopup, type);
-      if (!p) return;
-      const bool withPrize = type == PopupType::FIVE_STARS;
-      if (!withPrize) p->SwitchToJustText();
-      p->Initialize(Action(kAccept,
-                           [this, p, withPrize] {
-                             OpenStoreForReview();
-                             if (withPrize) RequestChipUpdateForFiveStar();
-                             DeleteAndShowNext(p);
-                           }),
-                    Action(kReject, [this, p] { DeleteAndShowNext(p); }));
-      return;
-    }
-    case PopupType::FACEBOOK: {
-      FacebookPopup* p = Clone(facebookPopup, type);
-      if (!p) return;
-      p->Initialize(Action(kAccept,
-                           [this, p] {
-                             EventBus::Instance().Post(StartFacebookLoginEvent());
-                             DeleteAndShowNext(p);
-                           }),
-                    Action(kReject, [this, p] { DeleteAndShowNext(p); }));
-      return;
-    }
-    case PopupType::TOO_GOOD:
-      OpenPlain(type, "Fazla İyisin", "Bu masa için fazla iyisin. Daha zor masaları seçmelisin.", close);
-      return;
-    case PopupType::FIVE_STAR_SUCCESS:
-      OpenPlain(type, "5 YILDIZ ÖDÜLÜ", "TEŞEKKÜR EDERİZ. 1000 ÇİP ÖDÜLÜNÜZ HESABINIZA YATIRILMIŞTIR", close);
-      return;
-    case PopupType::NOTIF_PRIZE: {
-      auto* e = dynamic_cast<const NotificationPrizeEvent*>(action);
-      if (!e) return;
-      OpenPlain(type, "BİLDİRİM ÖDÜLÜ", e->Prize() + " ÇİP ÖDÜLÜNÜZ HESABINIZA YATIRILMIŞTIR", close);
-      return;
-    }
-    case PopupType::AD_INFO: {
-      auto* e = dynamic_cast<const AdInfoEvent*>(action);
-      if (!e) return;
-      OpenPlain(type, "REKLAM", e->InfoText(), close);
-      return;
-    }
-    case PopupType::QUIT:
-      OpenTwoButtons(
-          _popup, type, "Oyundan Çık", "Oyundan ayrılmak istediğine emin misin?",
-          [this](Popup*) {
-            DeleteAllPopups();
-            QuitApplication();
-          },
-          close, kReject);
-      return;
-    case PopupType::CONSTRUCTION: {
-      auto* e = dynamic_cast<const UnderConstructionEvent*>(action);
-      if (!e) return;
-      OpenPlain(type, "ÇALIŞMA", e->Info(), [this](Popup*) {
-        DeleteAllPopups();
-        QuitApplication();
-      });
-      return;
-    }
-    case PopupType::SERVER_INFO: {
-      auto* e = dynamic_cast<const ServerInfoEvent*>(action);
-      if (!e) return;
-      OpenPlain(type, "BİLGİLENDİRME", e->Info(), close);
-      return;
-    }
-    case PopupType::SPECIAL_OFFER: {
-      auto* e = dynamic_cast<const SpecialOfferEvent*>(action);
-      if (!e) return;
-      SpecialOfferPopup* p = Clone(specialOfferPopup, type);
-      if (!p) return;
-      p->Initialize(
-          e->SpecialOfferPriceList(),
-          [this](const std::string& productId) {
-            PistiLogger::Log(std::string(Popup::TypeName(_currentPopupType)) + kAccept);
-            if (pm) pm->BuySpecialOffer(productId);
-          },
-          Action(kReject, [this, p] { DeleteAndShowNext(p); }));
-      return;
-    }
-    case PopupType::AD_REQUEST: {
-      auto* e = dynamic_cast<const AdRequestEvent*>(action);
-      if (!e) return;
-      OpenTwoButtons(
-          _popup, type, "ÇİP KAZAN", e->Info(),
-          [this](Popup* p) {
-            if (am) am->ShowVideo();
-            DeleteAndShowNext(p);
-          },
-          close, kCancel);
-      return;
-    }
-    case PopupType::NONE:
-      return;
-  }
+  // One row per popup kind: whether it opens only with its event, and how it opens.
+  struct Kind {
+    PopupType type;
+    bool needsEvent;
+    std::function<void()> open;
+  };
+  auto openStars = [&] {
+    StarPopup* p = Clone(fiveStarsPopup, type);
+    if (!p) return;
+    const bool withPrize = type == PopupType::FIVE_STARS;
+    if (!withPrize) p->SwitchToJustText();
+    p->Initialize(Action(kAccept,
+                         [this, p, withPrize] {
+                           OpenStoreForReview();
+                           if (withPrize) RequestChipUpdateForFiveStar();
+                           DeleteAndShowNext(p);
+                         }),
+                  Action(kReject, [this, p] { DeleteAndShowNext(p); }));
+  };
+  const Kind kinds[] = {
+      {PopupType::DISCONNECT, false, [&] {
+        OpenPlain(type, "UYARI", "Bağlantın koptu.\nTekrar bağlan.", [this](Popup*) {
+          if (nm) nm->Reconnect();
+          DeleteAllPopups();
+          isShowingDisconnect = false;
+        });
+        if (_currentPopupType != PopupType::DISCONNECT) return;  // no view template: nothing opened
+        PostLoading(false);
+        isShowingDisconnect = true;
+      }},
+      {PopupType::LEAVE, false, [&] {
+        OpenTwoButtons(
+            _popup, type, "MASADAN AYRIL", "Masadan ayrılırsan oyunu kaybedersin.",
+            [this](Popup* p) {
+              if (nm) nm->LeaveGame();
+              DeleteAndShowNext(p);
+            },
+            close, kReject);
+      }},
+      {PopupType::DAILY_BONUS, false, [&] {
+        OpenPlain(type, "GÜNLÜK BONUS",
+                  "Günlük bonusun olan\n" + std::to_string(UserModelManager::DailyBonusChip()) + " çip\nyüklenmiştir.", close);
+      }},
+      {PopupType::FACEBOOK_PRIZE, false, [&] {
+        OpenPlain(type, "FACEBOOK HEDİYESİ", "Facebook hediyen olan 1000 çip\n hesabına yüklenmiştir.", close);
+      }},
+      {PopupType::INSUFFICIENT, false, [&] {
+        // Its own look when the scene gives one; the plain popup otherwise.
+        OpenTwoButtons(
+            _buyChipsPopup ? _buyChipsPopup : _popup, type, "YETERSİZ ÇİP",
+            "Bu masaya girebilmek için çip satın alabilirsin ya da daha küçük masaları deneyebilirsin.",
+            [this](Popup* p) {
+              DeleteAndShowNext(p);
+              EventBus::Instance().Post(OpenBuyChipsScreen());
+            },
+            [this](Popup* p) {
+              DeleteAndShowNext(p);
+              if (um) um->ShowSpecialOfferPopupIfNecessary();
+            },
+            kCancel);
+      }},
+      {PopupType::FORCE_UPDATE, false, [&] {
+        OpenPlain(type, "GÜNCELLEME GEREKLİ", "Oyuna girmek için\ngüncel versiyonu indirmelisin.", [this](Popup*) {
+          OpenStore();
+          DeleteAllPopups();
+        });
+      }},
+      {PopupType::MATCHMAKING_FAILED, false, [&] {
+        OpenPlain(type, "OYUNCU BULUNAMADI", "Herhangi bir oyuna giremedin.\nLütfen tekrar dene.", close);
+      }},
+      {PopupType::SERVER_UPDATE, true, [&] {
+        auto* e = dynamic_cast<const ServerUpdateEvent*>(action);
+        if (!e) return;
+        OpenPlain(type, "GÜNCELLEME", e->Message(), [this](Popup*) {
+          if (nm) nm->Reconnect();
+          DeleteAllPopups();
+        });
+      }},
+      {PopupType::FEEDBACK_RESULT, true, [&] {
+        auto* e = dynamic_cast<const FeedbackResultEvent*>(action);
+        if (!e) return;
+        OpenPlain(type, "ÖNERİ", e->IsSuccess() ? "Önerin ulaştı. Teşekkürler." : "Önerin ulaşmadı. Lütfen tekrar dene.",
+                  close);
+      }},
+      {PopupType::BUY_CHIPS, true, [&] {
+        auto* e = dynamic_cast<const BuyChipsEvent*>(action);
+        if (!e) return;
+        OpenPlain(type, "ÇİP SATIŞI",
+                  e->IsSuccess() ? std::to_string(e->Chip()) + " çip hesabına yatırıldı."
+                                 : "İşlem esnasında bir sorun oluştu. İnceliyoruz.",
+                  [this](Popup* p) { DeleteAndDeleteSpecialOfferShowNext(p); });
+      }},
+      {PopupType::WANT_BE_FRIEND, true, [&] {
+        auto* e = dynamic_cast<const SomeoneWantBeFriendRequest*>(action);
+        if (!e) return;
+        FriendPopup* p = Clone(_friendPopup, type);
+        if (!p) return;
+        std::string senderId = e->SenderId(), notificationId = e->NotificationId();
+        p->Initialize(
+            "ARKADAŞLIK İSTEĞİ", e->DisplayName() + " seninle arkadaş olmak istiyor. Kabul eder misin?", e->PpUrl(), type,
+            Action(kAccept,
+                   [this, p, senderId, notificationId] {
+                     if (fm) fm->AcceptFriendRequest(senderId, notificationId);
+                     DeleteAndShowNext(p);
+                   }),
+            Action(kReject, [this, p, senderId, notificationId] {
+              if (fm) fm->RejectFriendRequest(senderId, notificationId);
+              DeleteAndShowNext(p);
+            }));
+      }},
+      {PopupType::FRIEND_RESPONSE, false, [&] {
+        OpenPlain(type, "ARKADAŞLIK CEVABI", "Arkadaşlık isteğin kabul edildi.", close);
+      }},
+      {PopupType::PLAY_WITH_ME, true, [&] {
+        auto* e = dynamic_cast<const PlayWithMeEvent*>(action);
+        if (!e) return;
+        FriendPopup* p = Clone(_friendPopup, type);
+        if (!p) return;
+        std::string uid = e->SenderUid(), roomId = e->RoomId(), matchId = e->MatchId();
+        p->Initialize(
+            "OYUN DAVETİ", e->DisplayName() + " seninle " + e->Bet() + " çiplik oyun oynamak istiyor. Kabul eder misin?",
+            e->SenderPpUrl(), type,
+            Action(kAccept,
+                   [this, uid, roomId, matchId] {
+                     // Without the message manager nothing would ever hide the loading cover.
+                     if (mm) {
+                       PostLoading(true);
+                       mm->AcceptPlayRequest(uid, roomId, matchId);
+                     }
+                     DeleteRelatedPopups(PopupType::PLAY_WITH_ME);
+                   }),
+            Action(kReject, [this, p] { DeleteAndShowNext(p); }));
+      }},
+      {PopupType::PLAY_WITH_ME_RESPONSE, false, [&] {
+        OpenPlain(type, "OYUN DAVETİ", "Girmek istediğin masa kapanmış.", close);
+      }},
+      {PopupType::DUELLO, true, [&] {
+        auto* e = dynamic_cast<const ShowDuelloRequest*>(action);
+        if (!e) return;
+        FriendPopup* p = Clone(_friendPopup, type);
+        if (!p) return;
+        std::string uid = e->Uid(), roomId = e->RoomId();
+        p->Initialize(
+            "RÖVANŞ!", e->Username() + " rövanş yapmak istiyor. Kabul eder misin?", e->PpUrl(), type,
+            Action(kAccept,
+                   [this, uid, roomId] {
+                     if (mm) {
+                       PostLoading(true);
+                       mm->AcceptPlayRequest(uid, roomId, "");
+                     }
+                     DeleteRelatedPopups(PopupType::DUELLO);
+                   }),
+            Action(kReject, [this, p] {
+              if (mm) mm->RejectDuelloRequest();
+              DeleteAndShowNext(p);
+            }));
+      }},
+      {PopupType::DUELLO_RESPONSE, false, [&] {
+        OpenPlain(type, "RÖVANŞ DAVETİ", "Rakibin rövanş davetini kabul etmedi.", close);
+      }},
+      {PopupType::FEEDBACK, false, [&] {
+        FeedbackPopup* p = Clone(_feedbackPopup, type);
+        if (!p) return;
+        p->Initialize(Action(kAccept,
+                             [this, p] {
+                               if (nm) nm->SendFeedbackToServer(false, true, false);
+                               DeleteAndShowNext(p);
+                             }),
+                      Action(kReject, [this, p] { DeleteAndShowNext(p); }));
+      }},
+      {PopupType::FIVE_STARS, false, openStars},
+      {PopupType::FIVE_STARS_TEXT, false, openStars},
+      {PopupType::FACEBOOK, false, [&] {
+        FacebookPopup* p = Clone(facebookPopup, type);
+        if (!p) return;
+        p->Initialize(Action(kAccept,
+                             [this, p] {
+                               EventBus::Instance().Post(StartFacebookLoginEvent());
+                               DeleteAndShowNext(p);
+                             }),
+                      Action(kReject, [this, p] { DeleteAndShowNext(p); }));
+      }},
+      {PopupType::TOO_GOOD, false, [&] {
+        OpenPlain(type, "Fazla İyisin", "Bu masa için fazla iyisin. Daha zor masaları seçmelisin.", close);
+      }},
+      {PopupType::FIVE_STAR_SUCCESS, false, [&] {
+        OpenPlain(type, "5 YILDIZ ÖDÜLÜ", "TEŞEKKÜR EDERİZ. 1000 ÇİP ÖDÜLÜNÜZ HESABINIZA YATIRILMIŞTIR", close);
+      }},
+      {PopupType::NOTIF_PRIZE, true, [&] {
+        auto* e = dynamic_cast<const NotificationPrizeEvent*>(action);
+        if (!e) return;
+        OpenPlain(type, "BİLDİRİM ÖDÜLÜ", e->Prize() + " ÇİP ÖDÜLÜNÜZ HESABINIZA YATIRILMIŞTIR", close);
+      }},
+      {PopupType::AD_INFO, true, [&] {
+        auto* e = dynamic_cast<const AdInfoEvent*>(action);
+        if (!e) return;
+        OpenPlain(type, "REKLAM", e->InfoText(), close);
+      }},
+      {PopupType::QUIT, false, [&] {
+        OpenTwoButtons(
+            _popup, type, "Oyundan Çık", "Oyundan ayrılmak istediğine emin misin?",
+            [this](Popup*) {
+              DeleteAllPopups();
+              QuitApplication();
+            },
+            close, kReject);
+      }},
+      {PopupType::CONSTRUCTION, true, [&] {
+        auto* e = dynamic_cast<const UnderConstructionEvent*>(action);
+        if (!e) return;
+        OpenPlain(type, "ÇALIŞMA", e->Info(), [this](Popup*) {
+          DeleteAllPopups();
+          QuitApplication();
+        });
+      }},
+      {PopupType::SERVER_INFO, true, [&] {
+        auto* e = dynamic_cast<const ServerInfoEvent*>(action);
+        if (!e) return;
+        OpenPlain(type, "BİLGİLENDİRME", e->Info(), close);
+      }},
+      {PopupType::SPECIAL_OFFER, true, [&] {
+        auto* e = dynamic_cast<const SpecialOfferEvent*>(action);
+        if (!e) return;
+        SpecialOfferPopup* p = Clone(specialOfferPopup, type);
+        if (!p) return;
+        p->Initialize(
+            e->SpecialOfferPriceList(),
+            [this](const std::string& productId) {
+              PistiLogger::Log(std::string(Popup::TypeName(_currentPopupType)) + kAccept);
+              if (pm) pm->BuySpecialOffer(productId);
+            },
+            Action(kReject, [this, p] { DeleteAndShowNext(p); }));
+      }},
+      {PopupType::AD_REQUEST, true, [&] {
+        auto* e = dynamic_cast<const AdRequestEvent*>(action);
+        if (!e) return;
+        OpenTwoButtons(
+            _popup, type, "ÇİP KAZAN", e->Info(),
+            [this](Popup* p) {
+              if (am) am->ShowVideo();
+              DeleteAndShowNext(p);
+            },
+            close, kCancel);
+      }},
+  };
+  auto kind = std::find_if(std::begin(kinds), std::end(kinds), [type](const Kind& k) { return k.type == type; });
+  if (kind == std::end(kinds)) return;  // NONE, or a value outside the kinds
+  if (kind->needsEvent && !action) return;
+  kind->open();
 }
 
 // --- closing ----------------------------------------------------------------------------------

@@ -5,8 +5,6 @@
 #include "platform/render/BlurShader.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Scene.h"
 
 Material& UIBlur::BlurMaterial() {
   static Material builtIn(&BlurShader::Instance());
@@ -38,20 +36,9 @@ void UIBlur::OnRenderImage(const RenderTexture& frame) {
   UIMaterial->SetTexture(kBlurTexture, std::move(result));
 }
 
-namespace {
-
-void Collect(GameObject& object, std::vector<UIBlur*>& out) {
-  if (!object.activeSelf() || object.isDestroyed()) return;
-  for (const auto& component : object.components())
-    if (auto* blur = dynamic_cast<UIBlur*>(component.get()); blur && blur->isActiveAndEnabled() && blur->UIMaterial)
-      out.push_back(blur);
-  for (int i = 0; i < object.childCount(); ++i) Collect(*object.GetChild(i), out);
-}
-
-}  // namespace
-
 std::vector<UIBlur*> UIBlur::Active() {
   std::vector<UIBlur*> found;
-  for (const auto& root : Scene::roots()) Collect(*root, found);
+  for (IFrameEffect* effect : IFrameEffect::Active())
+    if (auto* blur = dynamic_cast<UIBlur*>(effect)) found.push_back(blur);
   return found;
 }

@@ -4,6 +4,8 @@
 // it shrinks the frame by 2^downsample, blurs it `iterations` times with the kernel's pass pair
 // of blurMaterial's shader (the radius growing by `interpolation` each time) and sets the result
 // as "_BlurTexture" of UIMaterial. The frame itself goes on to the screen unchanged.
+#include "platform/render/IFrameEffect.h"
+#include "platform/render/ImageMaterial.h"
 #include "platform/scene/Behaviour.h"
 
 class Material;
@@ -11,10 +13,10 @@ class RenderTexture;
 
 enum class BlurKernelSize { Small = 0, Medium = 1, Big = 2 };
 
-class UIBlur : public Cloneable<UIBlur, Behaviour> {
+class UIBlur : public Cloneable<UIBlur, Behaviour>, public IFrameEffect {
  public:
   static constexpr const char* kRadius = "_Radius";
-  static constexpr const char* kBlurTexture = "_BlurTexture";
+  static constexpr const char* kBlurTexture = ImageMaterial::kBlurTexture;
   static constexpr const char* kGammaCorrection = "GAMMA_CORRECTION";
 
   BlurKernelSize kernelSize = BlurKernelSize::Small;
@@ -26,7 +28,8 @@ class UIBlur : public Cloneable<UIBlur, Behaviour> {
   Material* blurMaterial = nullptr;
   Material* UIMaterial = nullptr;
 
-  void OnRenderImage(const RenderTexture& frame);
+  bool WantsFrame() const override { return isActiveAndEnabled() && UIMaterial; }
+  void OnRenderImage(const RenderTexture& frame) override;
   // The shader passes of the kernel: {1, 2}, {3, 4} or {5, 6}.
   static int FirstPass(BlurKernelSize kernel) { return 1 + 2 * static_cast<int>(kernel); }
   // Every enabled, active UIBlur of the scene that has a UIMaterial.

@@ -1,6 +1,5 @@
 #include "table/Card.h"
 
-#include <charconv>
 #include <random>
 
 #include "Protocol.h"
@@ -26,11 +25,8 @@ void Card::Awake() { ratio = ScreenShape::Ratio(); }
 
 void Card::OnMouseDown() {
   // The engine calls this only for an enabled collider.
-  const std::string& name = gameObject()->name();
-  int cardNo = 0;
-  std::from_chars(name.data(), name.data() + name.size(), cardNo);
-  EventBus::Instance().Post(ThrowCardEvent(name));
-  PistiLogger::Log("Card Clicked No : " + name + " Name : " + ReadableName(cardNo));
+  EventBus::Instance().Post(ThrowCardEvent(cardNo));
+  PistiLogger::Log("Card Clicked No : " + gameObject()->name() + " Name : " + ReadableName(cardNo));
 }
 
 void Card::SendToPile(float zIndex) {

@@ -9,6 +9,8 @@ class Card : public Cloneable<Card, Behaviour> {
  public:
   // 0.5625 / (screen width / height), fixed when the card object is created.
   float ratio = 1.0f;
+  // The card's number (1..52), set when CardManager makes the card; 0 on the templates.
+  int cardNo = 0;
 
   static constexpr float kPileX = 0.85f;
 

@@ -9,7 +9,6 @@
 #include "core/events/EndGameEvent.h"
 #include "core/events/LoadingEvent.h"
 #include "core/events/SetTurnEvent.h"
-#include "core/events/ThrowCardEvent.h"
 #include "platform/bus/EventBus.h"
 #include "platform/scene/Collider2D.h"
 #include "platform/scene/GameObject.h"
@@ -32,21 +31,24 @@ int RandomInt(int from, int to) {
 
 void PostCardSound() { EventBus::Instance().Post(Events::CardSoundEvent()); }
 
+// The number a card object of the table holds (0 for anything else).
+int CardNoOf(const GameObject* card) {
+  const Card* view = card ? card->GetComponent<Card>() : nullptr;
+  return view ? view->cardNo : 0;
+}
+
 }  // namespace
 
 CardManager::CardManager() : ratio(ScreenShape::Ratio()) {}
 
 void CardManager::Start() {
   EventBus& bus = EventBus::Instance();
-  bus.Subscribe(this, &CardManager::ThrowCardEventFlow);
   bus.Subscribe(this, &CardManager::DisconnectEventFlow);
   bus.Subscribe(this, &CardManager::LoadingEventFlow);
   bus.Subscribe(this, &CardManager::EndGameEventFlow);
 }
 
 // --- bus handlers ---------------------------------------------------------------------------
-
-void CardManager::ThrowCardEventFlow(const ThrowCardEvent& event) { SendToPileFromMyCard(event.GetCardNo()); }
 
 void CardManager::DisconnectEventFlow(const DisconnectEvent& event) {
   if (event.IsShow()) ResetAllGame();
@@ -76,6 +78,7 @@ GameObject* CardManager::CreateCard(int n, Vector3 position, GameObject* parent,
   if (!original) return nullptr;
   GameObject* card = Instantiate(*original, position, parent);
   card->SetName(std::to_string(n));
+  if (auto* view = card->GetComponent<Card>()) view->cardNo = n;
   if (auto* collider = card->GetComponent<Collider2D>()) collider->enabled = colliderEnabled;
   return card;
 }
@@ -194,11 +197,11 @@ void CardManager::LayOutMyHand(const std::vector<int>& myHandList, float duratio
 
 // --- throws and captures --------------------------------------------------------------------
 
-void CardManager::SendToPileFromMyCard(const std::string& cardNo) { StartTask(SendToPileFromMyCardRoutine(cardNo)); }
+void CardManager::SendToPileFromMyCard(int cardNo) { StartTask(SendToPileFromMyCardRoutine(cardNo)); }
 
-Task CardManager::SendToPileFromMyCardRoutine(std::string cardNo) {
+Task CardManager::SendToPileFromMyCardRoutine(int cardNo) {
   if (_isPlayingAnimation) co_await Task::While([this] { return _isPlayingAnimation; }, kPollSeconds);
-  auto found = std::find_if(myHand.begin(), myHand.end(), [&](GameObject* c) { return c->name() == cardNo; });
+  auto found = std::find_if(myHand.begin(), myHand.end(), [&](GameObject* c) { return CardNoOf(c) == cardNo; });
   if (found == myHand.end()) co_return;  // it already went when it was tapped
   GameObject* card = *found;
   myHand.erase(found);
@@ -265,9 +268,8 @@ void CardManager::BackToHandWrongCard(const std::vector<int>& correctCardList) {
   ClearHand(myHand);
   // The wrongly thrown card comes back from the pile.
   for (size_t i = pile.size(); i-- > 0;) {
-    const std::string& name = pile[i]->name();
-    bool inHand = std::any_of(correctCardList.begin(), correctCardList.end(),
-                              [&](int n) { return n > 0 && std::to_string(n) == name; });
+    int cardNo = CardNoOf(pile[i]);
+    bool inHand = std::any_of(correctCardList.begin(), correctCardList.end(), [&](int n) { return n > 0 && n == cardNo; });
     if (!inHand) continue;
     Destroy(pile[i]);
     pile.erase(pile.begin() + static_cast<std::ptrdiff_t>(i));

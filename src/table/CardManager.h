@@ -10,7 +10,6 @@
 #include "platform/tween/Sequence.h"
 
 class GameObject;
-class ThrowCardEvent;
 class DisconnectEvent;
 class LoadingEvent;
 class EndGameEvent;
@@ -39,7 +38,7 @@ class CardManager : public Behaviour {
   void CreateHand(const std::vector<int>& myHandList, int opponentCardCount, bool isReconnect);
   // Only the player's own cards, and only on the player's turn, can be tapped.
   void SetCardState(bool isMyTurn);
-  void SendToPileFromMyCard(const std::string& cardNo);
+  void SendToPileFromMyCard(int cardNo);
   void SendToPileFromOpponentCard(int cardNo);
   void CollectPileForMe();
   void CollectPileForOpponent();
@@ -57,7 +56,6 @@ class CardManager : public Behaviour {
   GameObject* getCard(int n) const;
 
   // Bus handlers.
-  void ThrowCardEventFlow(const ThrowCardEvent& event);
   void DisconnectEventFlow(const DisconnectEvent& event);
   void LoadingEventFlow(const LoadingEvent& event);
   void EndGameEventFlow(const EndGameEvent& event);
@@ -68,7 +66,7 @@ class CardManager : public Behaviour {
  private:
   Task CreatePileWithStopping(std::vector<int> pileList, bool isReconnect);
   Task CreateHandWithStopping(std::vector<int> myHandList, int opponentCardCount, bool isReconnect);
-  Task SendToPileFromMyCardRoutine(std::string cardNo);
+  Task SendToPileFromMyCardRoutine(int cardNo);
   Task ResetAfterEnd();
   // A copy of card n's template at a world position under `parent`, its collider as given.
   GameObject* CreateCard(int n, Vector3 position, GameObject* parent, bool colliderEnabled);

@@ -1,7 +1,6 @@
 #include "table/GameManager.h"
 
-#include <charconv>
-
+#include "Protocol.h"
 #include "core/UserModelManager.h"
 #include "core/events/EndGameEvent.h"
 #include "core/events/LoadingEvent.h"
@@ -76,12 +75,11 @@ void GameManager::CreateGameResponseEvent(const CreateGameResponse& response) {
 void GameManager::ThrowCard(const ThrowCardEvent& event) {
   // Untappable at once and the opponent's timer runs, before the server has judged the throw.
   PrepareTurnState(false);
-  const std::string& text = event.GetCardNo();
-  int cardNo = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), cardNo);
-  // Card objects are named with their number; anything else is no card to send.
-  if (error != std::errc() || end != text.data() + text.size()) return;
+  int cardNo = event.GetCardNo();
+  if (!Protocol::IsValidCard(cardNo)) return;  // a card object the card manager did not make
   if (nm) nm->ThrowCard(cardNo);
+  // The card flies to the pile at once; a refused throw brings it back (WrongThrow).
+  SendToPileMyCard(cardNo);
 }
 
 void GameManager::WrongThrow(const WrongThrowResponse& response) {
@@ -222,7 +220,7 @@ void GameManager::PlayPistiAnimation() {
 }
 
 void GameManager::SendToPileMyCard(int cardNo) {
-  if (cm) cm->SendToPileFromMyCard(std::to_string(cardNo));
+  if (cm) cm->SendToPileFromMyCard(cardNo);
 }
 
 void GameManager::SendToPileOpponentCard(int cardNo) {

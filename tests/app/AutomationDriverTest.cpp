@@ -15,6 +15,7 @@
 #include "platform/scene/Text.h"
 #include "platform/services/LocalKeyboard.h"
 #include "platform/services/PlatformServices.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -46,10 +47,9 @@ class LateWriter : public Behaviour {
 
 class AutomationDriverTest : public ::testing::Test {
  protected:
+  ProcessState processState;
+
   void SetUp() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
     PlatformServices::SetKeyboard(std::make_unique<LocalKeyboard>());
 
     GameObject* menu = Scene::CreateCanvas("Menu");
@@ -85,11 +85,7 @@ class AutomationDriverTest : public ::testing::Test {
     driver->finished = [this](int code) { exitCodes.push_back(code); };
   }
 
-  void TearDown() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    PlatformServices::Reset();
-  }
+  void TearDown() override { ProcessState::Reset(); }
 
   // Plays a script to its end (at most a minute of virtual time); returns the exit code.
   int Play(const std::string& script) {

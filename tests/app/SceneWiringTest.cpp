@@ -25,18 +25,15 @@
 #include "screens/Popup.h"
 #include "screens/PopupManager.h"
 #include "screens/UIManager.h"
+#include "support/ProcessState.h"
 
 namespace {
 
 class SceneWiringTest : public ::testing::Test {
  protected:
+  ProcessState processState;
+
   void SetUp() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
-    MainThreadDispatcher::Clear();
-    UserModelManager::Reset();
-    TableManager::Reset();
     PlayerPrefs::DeleteKey("match_id");
     nlohmann::json login = {
         {"user_data",
@@ -54,12 +51,9 @@ class SceneWiringTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    Scene::Reset();
+    // The scene's objects go before the assembly that links them; the guard resets again after.
+    ProcessState::Reset();
     scene.reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
-    UserModelManager::Reset();
-    TableManager::Reset();
     PlayerPrefs::DeleteKey("match_id");
   }
 

@@ -8,6 +8,7 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Text.h"
+#include "support/ProcessState.h"
 #include "table/TimerManager.h"
 
 namespace {
@@ -15,9 +16,6 @@ namespace {
 class TurnCueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
     plate = GameObject::Create("Plate");
     timer = GameObject::Create("Timer", plate)->AddComponent<TimerManager>();
     ring = GameObject::Create("Ring", plate)->AddComponent<Image>();
@@ -27,10 +25,8 @@ class TurnCueTest : public ::testing::Test {
     cue->ring = ring;
     cue->bar = bar;
   }
-  void TearDown() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-  }
+  void TearDown() override { ProcessState::Reset(); }
+  ProcessState processState;
   GameObject* plate = nullptr;
   TimerManager* timer = nullptr;
   Image *ring = nullptr, *bar = nullptr;

@@ -11,27 +11,21 @@
 #include "platform/settings/Application.h"
 #include "platform/settings/BuildSettings.h"
 #include "platform/settings/DeviceLocale.h"
+#include "support/ProcessState.h"
 
 class CoreFixture : public ::testing::Test {
  protected:
+  ProcessState processState;
+
   void SetUp() override {
     _previousDataPath = Application::PersistentDataPath();
     Application::SetPersistentDataPath(dir.str());
     PlayerPrefs::Open((dir.path() / "prefs.db").string());
     Orvella::PersistentLog::Logger::ResetRun();
     Orvella::PersistentLog::Logger::SetClock(nullptr);
-    UserModelManager::Reset();
-    BuildSettings::Reset();
-    DeviceLocale::Reset();
-    PlatformServices::Reset();
-    MainLoop::Instance().Reset();
   }
   void TearDown() override {
-    MainLoop::Instance().Reset();
-    PlatformServices::Reset();
-    UserModelManager::Reset();
-    BuildSettings::Reset();
-    DeviceLocale::Reset();
+    ProcessState::Reset();
     Orvella::PersistentLog::Logger::ResetRun();
     Orvella::PersistentLog::Logger::SetClock(nullptr);
     PlayerPrefs::Close();

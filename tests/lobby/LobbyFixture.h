@@ -18,14 +18,15 @@
 #include "core/events/PlayMmTickSoundEvent.h"
 #include "core/events/StartMatchEvent.h"
 #include "lobby/ILobbyNetwork.h"
-#include "lobby/IPointerInput.h"
 #include "lobby/TableManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/loop/MainLoop.h"
+#include "platform/render/IPointerInput.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Text.h"
 #include "platform/tween/Tween.h"
+#include "support/ProcessState.h"
 
 // Every call in arrival order, with the loading overlay's posts interleaved ("loading on").
 class RecordingNetwork : public ILobbyNetwork {
@@ -96,16 +97,9 @@ class LobbyEvents {
 
 class LobbyFixture : public ::testing::Test {
  protected:
-  void SetUp() override { ResetAll(); }
-  void TearDown() override { ResetAll(); }
-
-  static void ResetAll() {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
-    UserModelManager::Reset();
-    TableManager::Reset();
-  }
+  ProcessState processState;
+  // Before the members of the test go: the scene's objects may point at them.
+  void TearDown() override { ProcessState::Reset(); }
 
   // Rooms as the login sends them: "name-minimum-maximum".
   static void LoadRooms(std::initializer_list<const char*> rooms) {

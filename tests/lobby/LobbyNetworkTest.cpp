@@ -1,5 +1,5 @@
 // The lobby screens against the real NetworkManager and the scripted game server.
-#include "lobby/LobbyNetwork.h"
+#include "LobbyNetwork.h"
 
 #include "core/events/InsufficientChipEvent.h"
 #include "core/events/LoadingEvent.h"

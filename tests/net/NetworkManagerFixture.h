@@ -36,6 +36,7 @@
 #include "platform/settings/Application.h"
 #include "platform/settings/BuildSettings.h"
 #include "social/IShareManager.h"
+#include "support/ProcessState.h"
 
 namespace nmtest {
 
@@ -140,13 +141,11 @@ inline nlohmann::json LoginData(std::int64_t chips = 5000, const std::string& us
 
 class NetworkManagerFixture : public ::testing::Test {
  protected:
+  ProcessState processState;
+
   static constexpr const char* kToken = "tok-3f9a1c-secret";
 
   void SetUp() override {
-    MainLoop::Instance().Reset();
-    MainThreadDispatcher::Clear();
-    EventBus::Instance().Clear();
-    Scene::Reset();
     _dataDir = std::filesystem::temp_directory_path() /
                ("nm-test-" + std::to_string(::getpid()) + "-" + std::to_string(_counter++));
     std::filesystem::remove_all(_dataDir);
@@ -155,9 +154,6 @@ class NetworkManagerFixture : public ::testing::Test {
     Application::SetDeviceUniqueIdentifier("device-0123456789");
     PlayerPrefs::Open((_dataDir / "prefs.db").string());
     Orvella::PersistentLog::Logger::ResetRun();
-    UserModelManager::Reset();
-    TableManager::Reset();
-    PlatformServices::Reset();
     auto storage = std::make_unique<FakeCloudStorage>();
     cloud = storage.get();
     PlatformServices::SetCloudStorage(std::move(storage));
@@ -171,11 +167,7 @@ class NetworkManagerFixture : public ::testing::Test {
 
   void TearDown() override {
     GameServerLog::SetSink(nullptr);
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    MainThreadDispatcher::Clear();
-    EventBus::Instance().Clear();
-    PlatformServices::Reset();
+    ProcessState::Reset();
     PlayerPrefs::Close();
     Orvella::PersistentLog::Logger::ResetRun();
     std::error_code ec;

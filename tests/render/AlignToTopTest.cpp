@@ -6,21 +6,15 @@
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
 #include "screens/AlignToTop.h"
+#include "support/ProcessState.h"
 
 namespace render_test {
 namespace {
 
 class AlignToTopTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    Screen::Reset();
-  }
-  void TearDown() override {
-    Scene::Reset();
-    Screen::Reset();
-  }
+  ProcessState processState;
+  void TearDown() override { ProcessState::Reset(); }
   RectTransform* TopBar() {
     GameObject* canvas = Scene::CreateCanvas("Ui");
     GameObject* bar = GameObject::Create("TopBar", canvas);

@@ -17,23 +17,17 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/scene/Text.h"
+#include "support/ProcessState.h"
 
 namespace render_test {
 
 class RenderFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
-    Screen::Reset();
-    MakeRenderer(540, 960);
-  }
+  ProcessState processState;
+  void SetUp() override { MakeRenderer(540, 960); }
   void TearDown() override {
     renderer.reset();
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    Screen::Reset();
+    ProcessState::Reset();
   }
 
   void MakeRenderer(int width, int height) {

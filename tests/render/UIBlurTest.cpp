@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "screens/UIBlur.h"
+#include "support/ProcessState.h"
 
 namespace render_test {
 namespace {
@@ -33,14 +34,13 @@ class RecordingShader : public IShader {
 class UIBlurTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
     blur = GameObject::Create("Camera")->AddComponent<UIBlur>();
     blur->blurMaterial = &blurMaterial;
     blur->UIMaterial = &uiMaterial;
   }
-  void TearDown() override { Scene::Reset(); }
+  void TearDown() override { ProcessState::Reset(); }
 
+  ProcessState processState;
   RecordingShader shader;
   Material blurMaterial{&shader};
   Material uiMaterial;

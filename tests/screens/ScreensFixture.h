@@ -25,19 +25,16 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Text.h"
 #include "platform/settings/Application.h"
+#include "support/ProcessState.h"
 
 // Test helpers live in their own namespace: other test folders have fakes of the same names.
 namespace screens_test {
 
 class ScreensFixture : public ::testing::Test {
  protected:
+  ProcessState processState;
+
   void SetUp() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
-    MainThreadDispatcher::Clear();
-    UserModelManager::Reset();
-    TableManager::Reset();
     _dir = std::filesystem::temp_directory_path() /
            ("zarvento-screens-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -49,11 +46,7 @@ class ScreensFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
-    UserModelManager::Reset();
-    TableManager::Reset();
+    ProcessState::Reset();
     PlayerPrefs::Close();
     Orvella::PersistentLog::Logger::ResetRun();
     std::error_code ignored;

@@ -100,7 +100,7 @@ TEST_F(CardManagerTest, OnlyOwnCardsOnOwnTurnReactToTaps) {
   EXPECT_FALSE(Scene::Tap(cm->pile[1]));
   EXPECT_TRUE(events.throws.empty());
   EXPECT_TRUE(Scene::Tap(cm->myHand[1]));
-  EXPECT_EQ(events.throws, std::vector<std::string>{"5"});
+  EXPECT_EQ(events.throws, std::vector<int>{5});
 }
 
 TEST_F(CardManagerTest, TappedCardFliesToPileAndLogsItsName) {
@@ -130,7 +130,7 @@ TEST_F(CardManagerTest, ServerReportOfAlreadyFlownCardMovesNothing) {
   cm->SetCardState(true);
   ASSERT_TRUE(Scene::Tap(cm->myHand[0]));
   size_t pileSize = cm->pile.size();
-  cm->SendToPileFromMyCard("17");
+  cm->SendToPileFromMyCard(17);
   Run(0.5);
   EXPECT_EQ(cm->pile.size(), pileSize);
   EXPECT_EQ(Names(cm->myHand), std::vector<std::string>{"5"});

@@ -51,9 +51,7 @@ class ChatManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     PlatformServices::Keyboard().Cancel();
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
+    ProcessState::Reset();
   }
   void OnInfo(const ServerInfoEvent& e) { infos.push_back(e.Info()); }
   void Run(double seconds) { MainLoop::Instance().RunFor(seconds); }
@@ -169,9 +167,7 @@ class TimerManagerTest : public ::testing::Test {
     MainLoop::Instance().RunFrame();
   }
   void TearDown() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
+    ProcessState::Reset();
   }
   TimerManager* timer = nullptr;
 };

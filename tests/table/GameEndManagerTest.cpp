@@ -61,9 +61,7 @@ class GameEndManagerTest : public ::testing::Test {
     gem->SetShown(true);  // the screen flow shows the end screen before it fills a panel
   }
   void TearDown() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
+    ProcessState::Reset();
   }
   void Run(double seconds) { MainLoop::Instance().RunFor(seconds); }
   float Y(Button* button) const { return button->transform().localPosition().y; }

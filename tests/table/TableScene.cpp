@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "CardTable.h"
 #include "core/UserModelManager.h"
 #include "core/utils/ChipUtils.h"
 #include "lobby/TableManager.h"
@@ -16,6 +17,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/settings/Application.h"
+#include "support/ProcessState.h"
 #include "table/Card.h"
 
 using nlohmann::json;
@@ -52,10 +54,7 @@ struct TableDataDir {
 }  // namespace
 
 void ResetTableWorld(const std::string& userId, const json& userValue) {
-  Scene::Reset();
-  MainLoop::Instance().Reset();
-  EventBus::Instance().Clear();
-  TableManager::Reset();
+  ProcessState::Reset();
   static TableDataDir folder;
   const auto& dataDir = folder.path;
   std::filesystem::create_directories(dataDir);
@@ -78,26 +77,7 @@ void TableTest::SetUp() {
   invite = FakeInvite();
   profiles = FakeProfiles();
   events = TableEvents();
-  for (int n = 1; n <= 52; ++n) {
-    auto card = GameObject::CreateTemplate(std::to_string(n));
-    card->AddComponent<Card>();
-    card->AddComponent<Collider2D>()->size = {0.6f, 0.9f};
-    card->AddComponent<SpriteRenderer>()->sprite = "Cards/" + std::to_string(n);
-    templates.push_back(std::move(card));
-  }
-
-  GameObject* table = GameObject::Create("Table");
-  deck = GameObject::Create("Deck", table);
-  deck->transform().SetPosition({-1.9f, 0.2f, 0});
-  myPileArea = GameObject::Create("MyPileArea", table);
-  myPileArea->transform().SetPosition({1.9f, -3.6f, 0});
-  myPileArea->transform().SetLocalScale({0.5f, 0.5f, 1});
-  opponentPileArea = GameObject::Create("OpponentPileArea", table);
-  opponentPileArea->transform().SetPosition({1.9f, 3.6f, 0});
-  GameObject* cards = GameObject::Create("Cards", table);
-  GameObject* myHandRoot = GameObject::Create("MyHand", cards);
-  GameObject* opponentHandRoot = GameObject::Create("OpponentHand", cards);
-  GameObject* pileRoot = GameObject::Create("Pile", cards);
+  GameObject* tableWorld = GameObject::Create("Table");
 
   GameObject* canvas = Scene::CreateCanvas("TableUi");
   pistiArea = GameObject::Create("PistiArea", canvas);
@@ -118,13 +98,11 @@ void TableTest::SetUp() {
 
   GameObject* managers = GameObject::Create("Managers");
   cm = GameObject::Create("CardManager", managers)->AddComponent<CardManager>();
-  for (auto& t : templates) cm->cardList.push_back(t.get());
-  cm->pileObject = deck;
-  cm->myPileArea = myPileArea;
-  cm->opponentPileArea = opponentPileArea;
-  cm->myHandRoot = myHandRoot;
-  cm->opponentHandRoot = opponentHandRoot;
-  cm->pileRoot = pileRoot;
+  // The table world as the app builds it.
+  CardTable table = BuildCardTable(*tableWorld, *cm, templates);
+  deck = table.deck;
+  myPileArea = table.myPileArea;
+  opponentPileArea = table.opponentPileArea;
 
   gm = GameObject::Create("GameManager", managers)->AddComponent<GameManager>();
   gm->cm = cm;
@@ -146,13 +124,7 @@ void TableTest::SetUp() {
   MainLoop::Instance().RunFrame();  // every Start runs
 }
 
-void TableTest::TearDown() {
-  Scene::Reset();
-  MainLoop::Instance().Reset();
-  EventBus::Instance().Clear();
-  TableManager::Reset();
-  UserModelManager::SetUserModel(UserModel());
-}
+void TableTest::TearDown() { ProcessState::Reset(); }
 
 json TableTest::MatchStart(bool myTurn, const std::string& gameType) {
   return json{{"is_your_turn", myTurn},

@@ -26,6 +26,7 @@
 #include "platform/bus/EventBus.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/scene/GameObject.h"
+#include "support/ProcessState.h"
 #include "table/CardManager.h"
 #include "table/FirstClosedCards.h"
 #include "table/GameManager.h"
@@ -45,7 +46,7 @@ struct TableEvents {
   std::vector<bool> pistiSounds;
   std::vector<EndGameEvent> endings;
   std::vector<LoadingEvent> loadings;
-  std::vector<std::string> throws;
+  std::vector<int> throws;  // ThrowCardEvent: the tapped card's number
   int duelloGivenUp = 0;
 
   void Subscribe();
@@ -70,6 +71,8 @@ class TableTest : public ::testing::Test {
  protected:
   static constexpr const char* kMe = "me-123";
   static constexpr const char* kOpponent = "opp-456";
+
+  ProcessState processState;
 
   void SetUp() override;
   void TearDown() override;

@@ -1,15 +1,12 @@
 #pragma once
-// The player tapped a card of the own hand: its number as decimal text.
-
-#include <string>
-#include <utility>
+// The player tapped a card of the own hand: its number (1..52), as the card object holds it.
 
 class ThrowCardEvent {
  public:
-  explicit ThrowCardEvent(std::string cardNo) : _cardNo(std::move(cardNo)) {}
+  explicit ThrowCardEvent(int cardNo) : _cardNo(cardNo) {}
 
-  const std::string& GetCardNo() const { return _cardNo; }
+  int GetCardNo() const { return _cardNo; }
 
  private:
-  std::string _cardNo;
+  int _cardNo;
 };

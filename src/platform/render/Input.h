@@ -13,7 +13,7 @@
 // It is also the pointer the lobby's carousels poll, in reference-canvas units.
 #include <functional>
 
-#include "lobby/IPointerInput.h"
+#include "platform/render/IPointerInput.h"
 #include "platform/scene/ObjectRef.h"
 #include "platform/scene/ScrollView.h"
 #include "platform/scene/Slider.h"

@@ -18,7 +18,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/ScrollView.h"
 #include "platform/scene/SpriteRenderer.h"
-#include "screens/UIBlur.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 
 #include "platform/loop/MainLoop.h"
 #include "platform/render/FrameCoverage.h"
+#include "platform/render/IFrameEffect.h"
+#include "platform/render/ImageMaterial.h"
 #include "platform/render/KeyboardStrip.h"
 #include "platform/render/DrawItem.h"
 #include "platform/render/Material.h"
@@ -23,7 +25,6 @@
 #include "platform/render/SpriteCache.h"
 #include "platform/render/TextCache.h"
 #include "platform/scene/GameObject.h"
-#include "screens/UIBlur.h"
 
 namespace {
 
@@ -215,11 +216,11 @@ bool SdlRenderer::Draw(FrameReport* report, RedrawGate* gate) {
   bool blurred = false;
   auto runBlur = [this, &blurred]() {
     blurred = true;
-    std::vector<UIBlur*> blurs = UIBlur::Active();
-    if (blurs.empty()) return;
+    std::vector<IFrameEffect*> effects = IFrameEffect::Active();
+    if (effects.empty()) return;
     Result<RenderTexture> frame = ReadViewport();
     if (!frame) return;
-    for (UIBlur* blur : blurs) blur->OnRenderImage(frame.value());
+    for (IFrameEffect* effect : effects) effect->OnRenderImage(frame.value());
   };
 
   bool clipOn = false;
@@ -231,7 +232,7 @@ bool SdlRenderer::Draw(FrameReport* report, RedrawGate* gate) {
     SDL_Texture* texture = item.texture;
     if (item.kind == DrawItem::Kind::Blur) {
       if (!blurred) runBlur();
-      auto image = item.blurMaterial->GetTexture(UIBlur::kBlurTexture);
+      auto image = item.blurMaterial->GetTexture(ImageMaterial::kBlurTexture);
       texture = image ? _sprites->Upload(item.blurMaterial, item.blurMaterial->textureVersion(), *image) : nullptr;
       // The blurred frame is sampled where the element lies on screen.
       for (int i = 0; i < 4; ++i)

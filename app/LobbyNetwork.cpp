@@ -1,4 +1,4 @@
-#include "lobby/LobbyNetwork.h"
+#include "LobbyNetwork.h"
 
 #include "net/NetworkManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The pointer (the mouse, or the first finger) as the carousels poll it each frame, in
-// reference-canvas units. The input layer implements it; a null link is a pointer never pressed.
+// reference-canvas units. Input implements it; a null link is a pointer never pressed.
 #include "platform/scene/Vector2.h"
 
 class GameObject;
