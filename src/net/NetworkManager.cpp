@@ -84,6 +84,7 @@ void NetworkManager::Start() {
 }
 
 void NetworkManager::OnApplicationQuit() {
+  _quitting = true;
   if (_isMatchmaking) QuitMatchmaking();
   UpdateStatus(PlayerStatus::Offline);
   // Not awaited: the app is going away.
@@ -275,6 +276,7 @@ void NetworkManager::SocketOnClosed(const ISocket* which) {
   UpdateStatus(PlayerStatus::Offline);
   if (_socket) _socket->SetOnReceivedStatusPresence(nullptr);
   if (_session) Log("Disconnect : " + _session->UserId());
+  if (_quitting) return;
   if (_reconnectForFacebook) {
     _reconnectForFacebook = false;
     Connect();

@@ -254,6 +254,7 @@ class NetworkManager : public Behaviour {
   std::optional<::Session> _session;
   bool _loginFacebookAgain = false;
   bool _reconnectForFacebook = false;
+  bool _quitting = false;  // the app is going away: a closed socket is no loss to show
   bool _isMatchmaking = false;
   std::optional<std::string> _notifPrize;
   static inline bool _isDebug = false;

@@ -285,11 +285,14 @@ TEST_F(NetworkSession, QuitAbandonsTheSearchGoesOfflineAndCloses) {
   nm->FindMatch(1, 51);
   Run(0.1);
   ASSERT_TRUE(nm->IsMatchmaking());
+  Recorder<DisconnectEvent> disconnects;
   nm->OnApplicationQuit();
   Run(0.1);
   EXPECT_EQ(SentMatchStates(5), (std::vector<nlohmann::json>{{{"quit", true}}}));
   EXPECT_EQ(UserModelManager::GetPlayerStatus(), PlayerStatus::Offline);
   EXPECT_EQ(Socket().CloseCount(), 1);
+  // The socket closing on the way out is no lost connection: no popup in the last frames.
+  EXPECT_EQ(disconnects.count(), 0u) << "a lost-connection popup asked for while quitting";
 }
 
 TEST_F(NetworkSession, InterruptedPurchaseIsReportedOnceAtTheNextLogin) {
