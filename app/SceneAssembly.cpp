@@ -68,6 +68,7 @@ void SceneAssembly::Build() {
   BuildTable();
   BuildMatchmaking();
   BuildGameEnd();
+  BuildProfileAndLeaderboard();
   BuildIntroAndLoading();
   BuildPopups();
   LinkManagers();

@@ -44,6 +44,10 @@ class RoomPictures;
 class TableNetwork;
 class ScreensNetwork;
 class LobbyNetwork;
+class ProfileManager;
+class LeaderboardManager;
+class ProfileAreaManager;
+class FacebookManager;
 
 class SceneAssembly {
  public:
@@ -87,6 +91,10 @@ class SceneAssembly {
   FirstClosedCards* firstClosedCards = nullptr;
   SoundButton* soundButton = nullptr;
   RoomPictures* roomPictures = nullptr;
+  ProfileManager* profile = nullptr;
+  LeaderboardManager* leaderboard = nullptr;
+  ProfileAreaManager* profileArea = nullptr;
+  FacebookManager* facebook = nullptr;
 
  private:
   // One per screen (MenuScreen.cpp, LobbyScreen.cpp, TableScreen.cpp, PopupScreens.cpp, …).
@@ -99,6 +107,9 @@ class SceneAssembly {
   void BuildGameEnd();
   void BuildIntroAndLoading();
   void BuildPopups();
+  // ProfileScreen.cpp: the profile and leaderboard screens, the menu's buttons for them and the
+  // social sign-in, with their managers' links.
+  void BuildProfileAndLeaderboard();
   void BuildCardTemplates();
   void LinkManagers();
   GameObject* Template(const std::string& name);

@@ -9,6 +9,7 @@
 #include "Protocol.h"
 #include "ServerCore.h"
 #include "core/JsonFields.h"
+#include "rpc/ProfileRpcs.h"
 
 namespace Server {
 
@@ -80,6 +81,9 @@ const RpcRoute kRpcRoutes[] = {
     RPC(Rpc::kListMatch, r.Matches().ListMatch(userId, payload)),
     RPC(Rpc::kPlayWithFriend, r.Matches().PlayWithFriend(userId, payload, false)),
     RPC(Rpc::kPlayWithFriendCommon, r.Matches().PlayWithFriend(userId, payload, true)),
+    RPC(Rpc::kProfile, ProfileRpcs(r.Core()).Profile(userId, payload)),
+    RPC(Rpc::kReplaceDevice, ProfileRpcs(r.Core()).ReplaceDevice(userId, payload)),
+    RPC(Rpc::kFacebookPrize, ProfileRpcs(r.Core()).FacebookPrize(userId)),
 };
 
 #undef ROUTE
