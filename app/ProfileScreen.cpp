@@ -191,5 +191,9 @@ void SceneAssembly::BuildProfileAndLeaderboard() {
   facebook->facebookButton = social->gameObject();
   social->onClick.AddListener([this] { nm->StartFacebookLogin(); });
   facebook->authCallback = [this](const SocialLoginResult& result) { nm->AuthCallback(result); };
+  Button* signOut = MakeButton("SignOutButton", foot, 390, 0, 240, 130, "FACEBOOK\nÇIKIŞ", kButtonDark, kSmall);
+  signOut->onClick.AddListener([this] { nm->LogoutFacebook(); });
+  signOut->gameObject()->SetActive(false);
+  facebook->signOutButton = signOut->gameObject();
   nm->fbm = facebook;
 }

@@ -42,10 +42,14 @@ void FacebookManager::OnFacebookEvent(const FacebookEvent& e) {
   const bool show = !e.IsActive();
   std::weak_ptr<int> alive = _alive;
   MainThreadDispatcher::Enqueue([this, alive, show] {
-    if (alive.lock() && facebookButton) facebookButton->SetActive(show && !UserModelManager::IsWhat());
+    if (!alive.lock()) return;
+    if (facebookButton) facebookButton->SetActive(show && !UserModelManager::IsWhat());
+    if (signOutButton) signOutButton->SetActive(!show && !UserModelManager::IsWhat());
   });
 }
 
 void FacebookManager::OnUpdateUserModel(const UpdateUserModel&) {
-  if (UserModelManager::IsWhat() && facebookButton) facebookButton->SetActive(false);
+  if (!UserModelManager::IsWhat()) return;
+  if (facebookButton) facebookButton->SetActive(false);
+  if (signOutButton) signOutButton->SetActive(false);
 }

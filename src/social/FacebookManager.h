@@ -18,6 +18,8 @@ class FacebookManager : public Behaviour, public IFacebookManager {
   static constexpr const char* kEmail = "email";
 
   GameObject* facebookButton = nullptr;
+  // The sign-out button: shown exactly while the sign-in button is not (and never under "isWhat").
+  GameObject* signOutButton = nullptr;
   // NetworkManager::AuthCallback.
   std::function<void(const SocialLoginResult&)> authCallback;
 

@@ -86,4 +86,22 @@ books
 [ "$(owner_of device-ayse-two)" = "$ayse_uid" ] || fail "device 2 signs in to $(owner_of device-ayse-two), not Ayşe's account $ayse_uid"
 log_of e | grep -q "User id : $ayse_uid" || fail "device 2 did not reconnect as Ayşe's account"
 [ "$(prizes)" = 2 ] || fail "moving the account paid a prize"
-echo "ok: linked with friend import and one prize; signed in again without a prize; device 2 moved to the account"
+# Signing out on device 2 unlinks the account; the sign-in button is offered again.
+cat >"$WORK/sign_out.txt" <<'EOF2'
+waitfor 120 Intro hidden
+waitfor 30 Menu/Foot/SignOutButton visible
+wait 2
+tap Menu/Foot/SignOutButton
+waitfor 30 Menu/Foot/FacebookButton visible
+expect Menu/Foot/SignOutButton hidden
+waitfor 10 Popups/Layer/Popup visible
+dump
+quit
+EOF2
+client e --device-id device-ayse-two --social-name "Ayşe Yılmaz" --social-email ayse@example.com --script "$WORK/sign_out.txt" \
+  || fail "device 2 (sign-out) exited $?: $(grep -m1 automation "$WORK/e.err" || tail -n 3 "$WORK/e.err")"
+grep -q "Facebook'tan çıkış yapıldı." "$WORK/e.out" || fail "no sign-out notice shown"
+linked=$(/usr/bin/python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute('SELECT COALESCE(facebook_id, \'\') FROM accounts WHERE user_id = ?', (sys.argv[2],)).fetchone()[0])" "$WORK/s/zarvento.db" "$ayse_uid")
+[ -z "$linked" ] || fail "the account is still linked to $linked after the sign-out"
+books
+echo "ok: linked with friend import and one prize; signed in again without a prize; device 2 moved to the account; signed out"
