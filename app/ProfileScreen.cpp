@@ -96,17 +96,17 @@ void SceneAssembly::BuildProfileAndLeaderboard() {
   profile->whoViewProfileArea = viewers;
   Box("Box", viewers, 0, 0, 1000, 760);
   Label("Title", viewers, 0, 320, 900, 70, "PROFİLİNE BAKANLAR", kHeading, kGold)->bold = true;
-  GameObject* scroll = Element("List", viewers, 0, 230, 940, 150);
+  GameObject* scroll = Element("List", viewers, 0, 200, 940, 150);
   profile->viewerScroll = scroll;
   profile->noViewerText =
       Label("NoViewers", viewers, 0, 0, 900, 80, "Henüz profiline bakan olmadı.", kBody, kMuted)->gameObject();
   GameObject* row = Template("ViewerRow");
-  row->AddComponent<RectTransform>()->sizeDelta = {940, 140};
+  row->AddComponent<RectTransform>()->sizeDelta = {940, 136};
   auto* item = row->AddComponent<ViewerItemModel>();
   item->button = MakeButton("Button", row, 0, 0, 940, 136, "", kPanelDark);
   item->button->gameObject()->Find("Label")->SetActive(false);
-  Panel("Frame", row, -390, 0, 120, 120, Color::white(), "UI/button", false);
-  item->pp = Panel("Picture", row, -390, 0, 104, 104, Color::white(), "PP/defaultpp", false);
+  Panel("Frame", row, -390, 0, 112, 112, Color::white(), "UI/button", false);
+  item->pp = Panel("Picture", row, -390, 0, 96, 96, Color::white(), "PP/defaultpp", false);
   item->username = Label("Name", row, -20, 22, 560, 60, "", kBody);
   item->username->alignment = TextAlignment::MiddleLeft;
   item->username->bold = true;
@@ -155,9 +155,9 @@ void SceneAssembly::BuildProfileAndLeaderboard() {
     auto* user = r->AddComponent<LeaderboardUser>();
     Label("Rank", r, -450, 0, 80, 50, std::to_string(i + 1), kSmall, kGold)->bold = true;
     user->profile = Panel("Picture", r, -370, 0, 48, 48, Color::white(), "PP/defaultpp", false);
-    user->nameUI = Label("Name", r, -60, 0, 540, 50, "", kSmall);
+    user->nameUI = Label("Name", r, -60, 0, 540, 50, "", kCaption);
     user->nameUI->alignment = TextAlignment::MiddleLeft;
-    user->chipUI = Label("Chips", r, 370, 0, 240, 50, "", kSmall, kGold);
+    user->chipUI = Label("Chips", r, 370, 0, 240, 50, "", kCaption, kGold);
     user->chipUI->alignment = TextAlignment::MiddleRight;
     leaderboard->Users.push_back(user);
   }

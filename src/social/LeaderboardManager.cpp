@@ -6,6 +6,7 @@
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Image.h"
+#include "platform/scene/Text.h"
 #include "social/LeaderboardUser.h"
 
 namespace {
@@ -13,6 +14,7 @@ constexpr const char* kSelectedFace = "UI/button";
 constexpr const char* kTabFace = "UI/button_dark";
 constexpr const char* kDisplayName = "display_name";
 constexpr const char* kPp = "pp";
+constexpr Color kInkOnGold = Color::FromBytes(74, 42, 4);
 }  // namespace
 
 void LeaderboardManager::Awake() {
@@ -70,5 +72,8 @@ void LeaderboardManager::Select(Button* tab) {
   for (Button* b : {allTime, weekly, daily}) {
     if (!b) continue;
     if (auto* face = b->gameObject()->GetComponent<Image>()) face->sprite = b == tab ? kSelectedFace : kTabFace;
+    // Dark ink on the gold face of the current tab, white on the others.
+    if (GameObject* label = b->gameObject()->Find("Label"))
+      if (auto* text = label->GetComponent<Text>()) text->color = b == tab ? kInkOnGold : Color::white();
   }
 }
