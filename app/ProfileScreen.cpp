@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "SceneAssembly.h"
+#include "SocialSignInPage.h"
 #include "Ui.h"
 #include "net/NetworkManager.h"
 #include "platform/render/ImageMaterial.h"
@@ -11,6 +12,10 @@
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Image.h"
+#include "platform/scene/InputField.h"
+#include "platform/services/LocalSocialNetwork.h"
+#include "platform/services/PlatformServices.h"
+#include "platform/settings/Application.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Text.h"
 #include "screens/AlignToTop.h"
@@ -196,4 +201,28 @@ void SceneAssembly::BuildProfileAndLeaderboard() {
   signOut->gameObject()->SetActive(false);
   facebook->signOutButton = signOut->gameObject();
   nm->fbm = facebook;
+
+  // In a window the social network's sign-in asks for the account on its own page.
+  auto* network = dynamic_cast<LocalSocialNetwork*>(&PlatformServices::SocialNetwork());
+  if (Application::IsHeadless() || !network) return;
+  GameObject* page = Screen("SocialSignIn", false);
+  Panel("Shade", page, 0, 0, 1080, 1920, kShade);
+  Box("Box", page, 0, 0, 920, 1000);
+  Label("Title", page, 0, 390, 800, 90, "Facebook'a giriş yap", kTitle, kGold)->bold = true;
+  auto* signIn = Manager<SocialSignInPage>(_controllers, "SocialSignInPage");
+  signIn->area = page;
+  Label("EmailCaption", page, 0, 270, 800, 50, "E-POSTA", kCaption, kMuted);
+  Image* emailField = Panel("Email", page, 0, 190, 800, 110, Color::white());
+  signIn->email = emailField->gameObject()->AddComponent<InputField>();
+  signIn->email->characterLimit = 128;
+  signIn->email->textComponent = Label("Text", emailField->gameObject(), 0, 0, 760, 90, "", kBody, Color::black());
+  Label("NameCaption", page, 0, 70, 800, 50, "AD SOYAD", kCaption, kMuted);
+  Image* nameField = Panel("Name", page, 0, -10, 800, 110, Color::white());
+  signIn->name = nameField->gameObject()->AddComponent<InputField>();
+  signIn->name->characterLimit = 64;
+  signIn->name->textComponent = Label("Text", nameField->gameObject(), 0, 0, 760, 90, "", kBody, Color::black());
+  signIn->warning = Label("Warning", page, 0, -120, 800, 60, "", kCaption, Color::FromBytes(236, 60, 60));
+  signIn->signIn = MakeButton("SignIn", page, 0, -250, 520, 130, "GİRİŞ YAP");
+  signIn->cancel = MakeButton("Cancel", page, 0, -400, 520, 110, "İPTAL", kButtonDark);
+  signIn->Install(*network);
 }

@@ -5,7 +5,8 @@
 # over the rows), shot before and after the free first look lifts it; it leaves the match and
 # shoots the leaderboard. The checks: every shot is a 9:16 picture; the named elements are drawn
 # where their rectangles say; the cover is drawn as the blur; the social popup offered after the
-# match signs in with "BAĞLAN" and the prize popup follows; no text under 24 reference pixels,
+# match signs in with "BAĞLAN" on the network's sign-in page (an e-mail and a name typed in),
+# the prize popup follows and the menu shows the network's first name; no text under 24 reference pixels,
 # none with a missing glyph.
 # Usage: profile_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
@@ -58,6 +59,17 @@ tap GameEnd/ReturnHolder/ReturnLobby
 waitfor 30 Menu visible
 waitfor 30 Popups/Layer/FacebookPopup/Connect visible
 tap Popups/Layer/FacebookPopup/Connect
+waitfor 30 SocialSignIn visible
+expect Loading hidden
+tap SocialSignIn/Email
+type zeynep@example.com
+tap SocialSignIn/Name
+type Zeynep Demir
+wait 1
+screenshot $D/signin.png
+dump
+tap SocialSignIn/SignIn
+waitfor 10 SocialSignIn hidden
 waitfor 30 Menu/Foot/FacebookButton hidden
 waitfor 30 Popups/Layer/Popup/OkArea/Ok visible
 dump
@@ -89,21 +101,22 @@ if [ -n "$KEEP" ]; then
   cp "$D/profile.png" "$KEEP/profile-viewers-blurred$SUFFIX.png"
   cp "$D/viewers.png" "$KEEP/profile-viewers$SUFFIX.png"
   cp "$D/leaderboard.png" "$KEEP/leaderboard$SUFFIX.png"
+  cp "$D/signin.png" "$KEEP/social-sign-in$SUFFIX.png"
 fi
 
 /usr/bin/python3 - "$D" <<'PY' || exit 1
 import json, sys
 from PIL import Image
 d = sys.argv[1]
-shots = ["profile", "viewers", "prize", "leaderboard"]
+shots = ["profile", "viewers", "signin", "prize", "leaderboard"]
 named = {
     "profile": ["Profile/Header/Back", "Profile/Card/Picture", "Profile/Viewers/Blur", "Profile/Viewers/Blur/ForViewer"],
     "viewers": ["Profile/Viewers/List/Viewer0/Button", "Profile/Card/Picture"],
+    "signin": ["SocialSignIn/Email", "SocialSignIn/Name", "SocialSignIn/SignIn", "SocialSignIn/Cancel"],
     "prize": [],
     "leaderboard": ["Leaderboard/Tabs/AllTime", "Leaderboard/Tabs/Weekly", "Leaderboard/Tabs/Daily", "Leaderboard/Header/Back"],
 }
 dumps = [json.loads(l) for l in open(f"{d}/client.out", encoding="utf-8") if l.startswith("[")]
-shots_taken = [s for s in shots if s != "prize"]
 if len(dumps) != len(shots): print(f"profile_window: {len(dumps)} scene dumps for {len(shots)} screenshots"); sys.exit(1)
 def flatten(nodes, out):
     for n in nodes:
@@ -117,6 +130,7 @@ for shot, dump in zip(shots, dumps):
         # The social popup's BAĞLAN signed in: the prize popup is up and the sign-in button gone.
         texts = [n.get("text") for n in scene.values() if n.get("text")]
         if not any("1000" in t for t in texts): problems.append(f"prize: no prize popup after BAĞLAN: {texts[:8]}")
+        if scene.get("Menu/TopBar/MyName", {}).get("text") != "Zeynep": problems.append("prize: the menu does not show the network's first name")
         continue
     im = Image.open(f"{d}/{shot}.png").convert("RGB")
     w, h = im.size
