@@ -2,8 +2,9 @@
 # Profiles and leaderboards, played as players would. Two clients meet at a table: a taps the
 # opponent's plate, sees b's profile and sends a friend request with "ARKADAŞ EKLE"; b then taps
 # its own plate and finds a among the viewers of its profile (under the blur, lifted by the free
-# first look), and leaves the match, which a wins. A third client opens the leaderboard from the
-# menu and reads its three tabs: all time lists every player, this week and today the winner.
+# first look), and leaves the match, which a wins. A third client opens its own profile from the
+# menu's picture, then the leaderboard from the menu, and reads its three tabs: all time lists
+# every player, this week and today the winner.
 # The server's books: the friend request is stored both ways with b's notification, the viewer
 # row is recorded, and every balance equals its ledger.
 . "$(dirname "$0")/lib/common.sh"
@@ -60,6 +61,14 @@ EOF2
 cat >"$WORK/c.txt" <<'EOF2'
 waitfor 120 Intro hidden
 wait 1
+tap Menu/TopBar/ProfileButton
+waitfor 30 Profile visible
+expect Profile/Viewers visible
+expect Profile/Viewers/NoViewers visible
+expect Profile/AddFriend hidden
+tap Profile/Header/Back
+waitfor 10 Profile hidden
+expect Menu visible
 tap Menu/Foot/LeaderboardButton
 waitfor 10 Leaderboard visible
 expect Menu hidden
