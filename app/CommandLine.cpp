@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/LocalPush.h"
+#include "platform/services/LocalSocialNetwork.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/settings/Application.h"
 #include "platform/settings/BuildSettings.h"
@@ -45,6 +46,11 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   app.add_option("--points", options.points, "autoplay's target score")->check(CLI::IsMember({21, 51}));
   app.add_option("--matches", options.matches, "how many matches autoplay plays")->check(CLI::PositiveNumber);
   app.add_option("--screenshot-on-exit", options.screenshotOnExit, "write the last frame to FILE when quitting (window only)");
+  app.add_option("--social-name", options.socialName, "the name the social network's sign-in is made with");
+  app.add_option("--social-email", options.socialEmail, "the e-mail the social network's sign-in is made with")
+      ->check([](const std::string& value) {
+        return !value.empty() && value.size() <= 128 ? std::string() : "must have 1 to 128 characters";
+      });
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -70,6 +76,10 @@ Status CommandLine::Apply(const AppOptions& options) {
   if (!options.server.empty()) BuildSettings::SetServerAddress(options.server);
   if (!options.serverKey.empty()) BuildSettings::SetServerKey(options.serverKey);
 
+  if (!options.socialName.empty() || !options.socialEmail.empty()) {
+    if (auto* social = dynamic_cast<LocalSocialNetwork*>(&PlatformServices::SocialNetwork()))
+      social->SetAccount(options.socialName, options.socialEmail);
+  }
   if (!options.openNotification.empty()) {
     nlohmann::json data = nlohmann::json::parse(options.openNotification, nullptr, false);
     if (!data.is_object()) return Error{"--open-notification is not a JSON object"};

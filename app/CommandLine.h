@@ -22,6 +22,9 @@ struct AppOptions {
   int points = 21;                  // --points 21|51: autoplay's target score
   int matches = 1;                  // --matches N: autoplay's number of matches
   std::string screenshotOnExit;     // --screenshot-on-exit FILE (window builds)
+  // --social-name NAME, --social-email EMAIL: who signs in on the social network's own screen
+  std::string socialName;
+  std::string socialEmail;
 };
 
 class CommandLine {

@@ -67,6 +67,7 @@ void SceneAssembly::Build() {
   BuildTable();
   BuildMatchmaking();
   BuildGameEnd();
+  BuildProfileAndLeaderboard();
   BuildIntroAndLoading();
   BuildPopups();
   LinkManagers();

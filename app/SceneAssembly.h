@@ -45,6 +45,10 @@ class TableNetwork;
 class ScreensNetwork;
 class LobbyNetwork;
 class SendNotifPopup;
+class ProfileManager;
+class LeaderboardManager;
+class ProfileAreaManager;
+class FacebookManager;
 
 class SceneAssembly {
  public:
@@ -89,6 +93,10 @@ class SceneAssembly {
   SoundButton* soundButton = nullptr;
   RoomPictures* roomPictures = nullptr;
   SendNotifPopup* sendNotifPopup = nullptr;
+  ProfileManager* profile = nullptr;
+  LeaderboardManager* leaderboard = nullptr;
+  ProfileAreaManager* profileArea = nullptr;
+  FacebookManager* facebook = nullptr;
 
  private:
   // One per screen (MenuScreen.cpp, LobbyScreen.cpp, TableScreen.cpp, PopupScreens.cpp, …).
@@ -101,6 +109,9 @@ class SceneAssembly {
   void BuildGameEnd();
   void BuildIntroAndLoading();
   void BuildPopups();
+  // ProfileScreen.cpp: the profile and leaderboard screens, the menu's buttons for them and the
+  // social sign-in, with their managers' links.
+  void BuildProfileAndLeaderboard();
   void LinkManagers();
   void BuildInvitations();  // InviteScreen.cpp
   GameObject* Template(const std::string& name);

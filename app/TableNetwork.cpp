@@ -14,7 +14,9 @@ void TableNetwork::FindMatch(int roomId, int point) {
   if (_nm) _nm->FindMatch(roomId, point);
 }
 
-void TableNetwork::ProfileInfoRequest(const std::string&) {}
+void TableNetwork::ProfileInfoRequest(const std::string& uid) {
+  if (_nm) _nm->ProfileInfoRequest(uid);
+}
 
 void TableNetwork::AddChip(const std::string& amount) {
   if (_nm) _nm->AddChip(amount);

@@ -9,6 +9,7 @@
 #include "Protocol.h"
 #include "ServerCore.h"
 #include "core/JsonFields.h"
+#include "rpc/ProfileRpcs.h"
 
 namespace Server {
 
@@ -82,6 +83,9 @@ const RpcRoute kRpcRoutes[] = {
     RPC(Rpc::kPlayWithFriendCommon, r.Matches().PlayWithFriend(userId, payload, true)),
     RPC(Rpc::kSendPnToFriends, r.Core().pushes.ReminderToFriend(userId, payload)),
     RPC(Rpc::kSendAdminMessage, r.Core().pushes.AdminMessage(userId, payload)),
+    RPC(Rpc::kProfile, ProfileRpcs(r.Core()).Profile(userId, payload)),
+    RPC(Rpc::kReplaceDevice, ProfileRpcs(r.Core()).ReplaceDevice(userId, payload)),
+    RPC(Rpc::kFacebookPrize, ProfileRpcs(r.Core()).FacebookPrize(userId)),
 };
 
 #undef ROUTE

@@ -182,6 +182,19 @@ void AccountStore::AttachDevice(const std::string& deviceId, const std::string& 
       .Run();
 }
 
+std::optional<std::string> AccountStore::DeviceOwner(const std::string& deviceId) {
+  auto lock = _db.Lock();
+  auto s = _db.Prepare("SELECT user_id FROM devices WHERE device_id = ?");
+  s.Bind(1, deviceId);
+  if (!s.Step()) return std::nullopt;
+  return s.Text(0);
+}
+
+void AccountStore::SetFacebookPrize(const std::string& userId) {
+  auto lock = _db.Lock();
+  _db.Prepare("UPDATE accounts SET facebook_prize = 1 WHERE user_id = ?").Bind(1, userId).Run();
+}
+
 std::vector<Account> AccountStore::TopByChips(int limit) {
   auto lock = _db.Lock();
   auto s = _db.Prepare(SelectAccounts("ORDER BY chips DESC, user_id LIMIT ?"));

@@ -39,6 +39,10 @@ class AccountStore {
   void UnlinkFacebook(const std::string& userId);
   // Moves a device to another account (the social account proves the owner).
   void AttachDevice(const std::string& deviceId, const std::string& userId);
+  // The account a device signs in to, when the device is known.
+  std::optional<std::string> DeviceOwner(const std::string& deviceId);
+  // Marks the one-time social sign-in prize as paid.
+  void SetFacebookPrize(const std::string& userId);
   // Best chips first.
   std::vector<Account> TopByChips(int limit);
 

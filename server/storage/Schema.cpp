@@ -57,6 +57,11 @@ const std::vector<Schema::Migration>& Schema::Migrations() {
     CREATE UNIQUE INDEX IF NOT EXISTS ledger_one_prize ON ledger(ref) WHERE reason = 'prize';
     CREATE INDEX IF NOT EXISTS ledger_user ON ledger(user_id);
   )sql"},
+      // Who has looked at whose profile (the latest look of each viewer).
+      {3, R"sql(
+    CREATE TABLE IF NOT EXISTS profile_viewers (user_id TEXT NOT NULL, viewer_id TEXT NOT NULL,
+      time BIGINT NOT NULL, PRIMARY KEY (user_id, viewer_id));
+  )sql"},
   };
   return migrations;
 }

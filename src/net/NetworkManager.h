@@ -32,6 +32,7 @@
 #include "platform/loop/Task.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/services/IPush.h"
+#include "platform/services/ISocialNetwork.h"
 #include "social/IFacebookManager.h"
 #include "social/IShareManager.h"
 
@@ -173,6 +174,19 @@ class NetworkManager : public Behaviour {
   // Whole seconds since 1970-01-01 00:00 UTC.
   static std::int64_t UnixTimeNow();
 
+  // --- profiles, leaderboards and the social sign-in (NetworkManagerSocial.cpp) ------------
+  // RPC "profile": posts UserProfileEvent, or hides the loading overlay when it fails.
+  void ProfileInfoRequest(const std::string& uid);
+  // records and their number; not called when the list fails.
+  using LeaderboardCallback = std::function<void(const std::vector<LeaderboardRecord>&, int)>;
+  void GetLeaderboard(LeaderboardCallback callback);
+  void GetWeeklyLeaderboard(LeaderboardCallback callback);
+  void GetDailyLeaderboard(LeaderboardCallback callback);
+  // The social network's answer to a sign-in: link, read the profile, or move the account here.
+  void AuthCallback(const SocialLoginResult& result);
+  void LogoutFacebook();
+  static constexpr std::string_view kMeQuery = "/me?fields=name,email,first_name";
+
   // --- problem reports ----------------------------------------------------------------------
   void SendFeedbackToServer(bool isBuy, bool showPopup, bool isBuyFail);
   // Posts FeedbackResultEvent on the main loop (callable from any thread).
@@ -234,6 +248,12 @@ class NetworkManager : public Behaviour {
   Task UpdateUserNameRoutine(std::string username, std::string profileUrl);
   Task RegisterPushRoutine();
   bool _reminderSentThisLogin = false;
+  Task ProfileRoutine(std::string uid);
+  Task LeaderboardRoutine(std::string leaderboardId, LeaderboardCallback callback);
+  Task LinkFacebookRoutine(SocialAccessToken token);
+  Task ReplaceDeviceId(SocialAccessToken token);
+  void FacebookProfileAnswer(const SocialGraphResult& result, const SocialAccessToken& token, bool linkedBefore);
+  Task LogoutFacebookRoutine();
 
   // An RPC on the current socket; an error when there is none.
   Future<std::string> Rpc(std::string_view id, std::optional<std::string> payload = std::nullopt);

@@ -3,6 +3,7 @@
 // frame it writes is read back by the client's readers. A key renamed on either side fails here.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <map>
 #include <set>
@@ -18,6 +19,7 @@
 #include "MatchMessages.h"
 #include "MatchRpcPayloads.h"
 #include "MatchStatePayloads.h"
+#include "ProfileRpcPayloads.h"
 #include "Notifications.h"
 #include "PlayInvitation.h"
 #include "Presence.h"
@@ -412,4 +414,29 @@ TEST_F(WireContract, AWrongTypeFromAClientIsRefusedAsBadInput) {
     EXPECT_EQ(Wire::ErrorAnswer::Read(answer[std::string(Protocol::kError)]).code, 3) << kind << " " << body.dump();
   }
   EXPECT_EQ(Wire::ErrorAnswer::Read(Send(a, "no_such_message", json::object())[std::string(Protocol::kError)]).code, 3);
+}
+
+// The profile RPCs: what the client's writers send is accepted, and the answers read back as the
+// server wrote them (the profile with its viewers, the device move, the sign-in prize).
+TEST_F(WireContract, TheProfileRpcsAreAcceptedAndTheirAnswersReadAsWritten) {
+  Player a = NewPlayer("device-aaaaaaaa"), b = NewPlayer("device-bbbbbbbb");
+  RpcPayload(b, Protocol::Rpc::kProfile, Wire::ProfileRequest{a.userId}.Write());
+  const json profile = json::parse(RpcPayload(a, Protocol::Rpc::kProfile, Wire::ProfileRequest{a.userId}.Write()));
+  EXPECT_EQ(ReadBack<Wire::ProfileAnswer>(profile), profile);
+  const Wire::ProfileAnswer read = Wire::ProfileAnswer::Read(profile);
+  EXPECT_EQ(read.userId, a.userId);
+  EXPECT_EQ(read.chip, Chips(a));
+  ASSERT_EQ(read.viewers.size(), 1u);
+  EXPECT_EQ(read.viewers[0].uid, b.userId);
+
+  auto [social, token] = core->socialAccounts.SignIn("Ali Veli", "ali@example.com", std::time(nullptr), 3600);
+  Accepted(a, Protocol::kLinkSocial, Wire::LinkSocialRequest{token, true}.Write());
+  const json prize = json::parse(RpcPayload(a, Protocol::Rpc::kFacebookPrize, json::object()));
+  EXPECT_EQ(ReadBack<Wire::FacebookPrizeAnswer>(prize), prize);
+  EXPECT_EQ(Wire::FacebookPrizeAnswer::Read(prize).chip, Chips(a));
+
+  const json moved = json::parse(RpcPayload(
+      b, Protocol::Rpc::kReplaceDevice, Wire::ReplaceDeviceRequest{social.socialId, "device-bbbbbbbb", token}.Write()));
+  EXPECT_EQ(ReadBack<Wire::ReplaceDeviceAnswer>(moved), moved);
+  EXPECT_EQ(Wire::ReplaceDeviceAnswer::Read(moved).ok, "ok");
 }

@@ -7,15 +7,17 @@
 #include "platform/loop/MainLoop.h"
 
 namespace {
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<std::string*>(user);
-  size_t n = size * count;
-  if (body->size() + n > HttpClient::kMaxBodyBytes) return 0;  // curl then fails the transfer
-  body->append(data, n);
-  return n;
-}
 
 }  // namespace
+
+size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<HttpTransfer*>(user);
+  size_t n = size * count;
+  const std::size_t limit = std::min(transfer->_maxBodyBytes, kMaxBodyBytes);
+  if (transfer->_body.size() + n > limit) return 0;  // curl then fails the transfer
+  transfer->_body.append(data, n);
+  return n;
+}
 
 int HttpClient::OnProgress(void* user, std::int64_t downTotal, std::int64_t downNow, std::int64_t upTotal,
                            std::int64_t upNow) {
@@ -87,7 +89,7 @@ std::shared_ptr<HttpTransfer> HttpClient::Start(HttpTransfer::Method method, con
   curl_easy_setopt(easy, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->_body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpClient::OnProgress);

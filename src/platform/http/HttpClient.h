@@ -39,6 +39,7 @@ class HttpClient {
  private:
   friend class HttpTransfer;
   void Remove(HttpTransfer& transfer);
+  static size_t OnBody(char* data, size_t size, size_t count, void* user);
   static int OnProgress(void* user, std::int64_t downTotal, std::int64_t downNow, std::int64_t upTotal,
                         std::int64_t upNow);
 

@@ -27,6 +27,8 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   void Dispose();
   // Runs once on the main loop when the transfer ends by itself (not when disposed).
   void SetOnDone(std::function<void(HttpTransfer&)> onDone) { _onDone = std::move(onDone); }
+  // A body past this many bytes fails the transfer (HttpClient::kMaxBodyBytes unless set lower).
+  void SetMaxBodyBytes(std::size_t bytes) { _maxBodyBytes = bytes; }
 
   ~HttpTransfer();
   HttpTransfer(const HttpTransfer&) = delete;
@@ -44,6 +46,7 @@ class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
   void* _headerList = nullptr;
   std::function<void(HttpTransfer&)> _onDone;
   std::string _body;
+  std::size_t _maxBodyBytes = static_cast<std::size_t>(32) * 1024 * 1024;
   std::string _error;
   long _status = 0;
   bool _done = false;

@@ -30,7 +30,8 @@ bool ImageCache::Decode(const std::string& bytes, int& width, int& height) {
 
 const ImageCache::Entry* ImageCache::Keep(const std::string& url, std::string bytes) {
   int width = 0, height = 0;
-  if (!Decode(bytes, width, height)) return nullptr;
+  if (bytes.size() > kMaxPictureBytes || !Decode(bytes, width, height)) return nullptr;
+  if (width > kMaxPictureSide || height > kMaxPictureSide) return nullptr;
   Entry entry{{NameFor(url), width, height}, std::move(bytes)};
   _urlByName[entry.picture.name] = url;
   return &(_memory[url] = std::move(entry));
@@ -66,6 +67,7 @@ void ImageCache::Load(const std::string& url, Callback done) {
   if (waiting.size() > 1) return;  // already downloading
   ++_downloadsStarted;
   auto transfer = _http.Get(url);
+  transfer->SetMaxBodyBytes(kMaxPictureBytes);
   _transfers[url] = transfer;
   transfer->SetOnDone([this, url](HttpTransfer& t) {
     const CachedPicture* picture = nullptr;

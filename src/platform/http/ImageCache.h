@@ -20,6 +20,11 @@ struct CachedPicture {
 
 class ImageCache {
  public:
+  // A picture's file is at most this large, and its pixels at most this wide and tall: the
+  // addresses come from other players, so a huge file or a decompression bomb is refused.
+  static constexpr std::size_t kMaxPictureBytes = 4 * 1024 * 1024;
+  static constexpr int kMaxPictureSide = 4096;
+
   // Null on failure. Called at once for a memory or disk hit, else when the download ends.
   using Callback = std::function<void(const CachedPicture*)>;
 

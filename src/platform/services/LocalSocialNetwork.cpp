@@ -35,12 +35,32 @@ void LocalSocialNetwork::LogInWithReadPermissions(const std::vector<std::string>
     Later(_alive, [callback] { callback(SocialLoginResult{true, ""}); });
     return;
   }
+  if (_signInPage && _name.empty() && _email.empty()) {
+    std::weak_ptr<int> alive = _alive;
+    _signInPage([this, alive, permissions, callback](std::optional<Credentials> entered) {
+      if (alive.expired()) return;
+      if (!entered) {
+        _token.reset();
+        callback(SocialLoginResult{true, ""});
+        return;
+      }
+      SignIn(entered->name, entered->email, permissions, callback);
+    });
+    return;
+  }
+  SignIn(_name, _email, permissions, callback);
+}
+
+void LocalSocialNetwork::SignIn(const std::string& enteredName, const std::string& enteredEmail,
+                                const std::vector<std::string>& permissions,
+                                std::function<void(const SocialLoginResult&)> callback) {
   HttpCall call;
   call.method = "POST";
   call.url = BuildSettings::SocialBase() + "login";
   call.headers = {"Content-Type: application/json"};
-  std::string name = _name.empty() ? "Zarvento Oyuncusu" : _name;
-  std::string email = _email.empty() ? Application::DeviceUniqueIdentifier().substr(0, 64) + "@zarvento.local" : _email;
+  std::string name = enteredName.empty() ? "Zarvento Oyuncusu" : enteredName;
+  std::string email =
+      enteredEmail.empty() ? Application::DeviceUniqueIdentifier().substr(0, 64) + "@zarvento.local" : enteredEmail;
   call.body = json{{"name", name}, {"email", email}, {"permissions", permissions}}.dump();
   _http.Start(call, [this, callback](const HttpResult& result) {
     json answer = result.ok() ? json::parse(result.body, nullptr, false) : json();

@@ -4,6 +4,7 @@
 //   GET  {social}/me?fields=… with "Authorization: Bearer <access token>" → the profile's JSON
 // The name and e-mail stand for the person who signs in on the network's own screen (default: a
 // player known by this device's id).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,15 @@ class LocalSocialNetwork : public ISocialNetwork {
   }
   // The next sign-in is cancelled on the network's screen.
   void CancelNextLogin() { _cancelNextLogin = true; }
+  // The network's own sign-in page, shown by the app in a window: it asks for the name and
+  // e-mail and answers with them, or with nothing when the player cancels. Used when no account
+  // was set (SetAccount); without a page the sign-in goes on with the default account.
+  struct Credentials {
+    std::string name;
+    std::string email;
+  };
+  using SignInPage = std::function<void(std::function<void(std::optional<Credentials>)> answer)>;
+  void SetSignInPage(SignInPage page) { _signInPage = std::move(page); }
   bool IsActivated() const { return _activated; }
 
  private:
@@ -40,4 +50,8 @@ class LocalSocialNetwork : public ISocialNetwork {
   std::string _name;
   std::string _email;
   std::optional<SocialAccessToken> _token;
+  SignInPage _signInPage;
+
+  void SignIn(const std::string& name, const std::string& email, const std::vector<std::string>& permissions,
+              std::function<void(const SocialLoginResult&)> callback);
 };

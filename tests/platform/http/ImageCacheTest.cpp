@@ -122,3 +122,30 @@ TEST_F(ImageCacheTest, ADamagedFileOnDiskIsFetchedAgain) {
 }
 
 }  // namespace
+
+// Pictures named by other players: a file past the size cap fails while it downloads, a picture
+// wider or taller than the side cap is refused, and neither is kept; a file on disk past the cap
+// is not trusted either.
+TEST_F(ImageCacheTest, OversizedPicturesAreRefusedAndNotKept) {
+  std::string big = PngBytes(2, 2);
+  big.resize(ImageCache::kMaxPictureBytes + 1024, '\0');  // a valid start, then too much
+  server.Serve("/big.png", {200, big, "image/png"});
+  server.Serve("/wide.png", {200, PngBytes(ImageCache::kMaxPictureSide + 1, 1), "image/png"});
+  ImageCache cache(folder.string());
+  for (const char* name : {"/big.png", "/wide.png"}) {
+    const std::string url = server.Url() + name;
+    auto outcome = Load(cache, url);
+    EXPECT_FALSE(outcome.picture) << name;
+    EXPECT_FALSE(fs::exists(cache.PathFor(url))) << name;
+  }
+  // The accepted picture, written to disk, grown past the cap there: refused and fetched anew.
+  const std::string url = server.Url() + "/pp.png";
+  ASSERT_TRUE(Load(cache, url).picture);
+  {
+    std::ofstream grow(cache.PathFor(url), std::ios::binary | std::ios::app);
+    grow << std::string(ImageCache::kMaxPictureBytes, '\0');
+  }
+  ImageCache restarted(folder.string());
+  ASSERT_TRUE(Load(restarted, url).picture);
+  EXPECT_EQ(restarted.DownloadsStarted(), 1) << "the grown file was not trusted";
+}

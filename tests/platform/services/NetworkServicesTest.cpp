@@ -225,3 +225,48 @@ TEST_F(NetworkServicesTest, ACancelledSocialSignInLeavesNoToken) {
 }
 
 }  // namespace
+
+namespace {
+
+// The network's sign-in page: its answer signs in with what was typed, or cancels without a call.
+TEST_F(NetworkServicesTest, TheSignInPageNamesTheAccountOrCancels) {
+  std::vector<std::string> emails;
+  LoopbackHttpServer server([&](const HttpRequestSeen& request) -> HttpAnswer {
+    if (request.target != "/social/login") return {404, "{}"};
+    emails.push_back(json::parse(request.body).value("email", ""));
+    return {200, R"({"access_token": "fb-token", "user_id": "fb9", "expires_in": 3600})"};
+  });
+  BuildSettings::SetServerAddress(server.BaseUrl());
+  LocalSocialNetwork social;
+  std::function<void(std::optional<LocalSocialNetwork::Credentials>)> pending;
+  int pages = 0;
+  social.SetSignInPage([&](auto answer) {
+    ++pages;
+    pending = std::move(answer);
+  });
+
+  std::optional<SocialLoginResult> login;
+  social.LogInWithReadPermissions({"email"}, [&](const SocialLoginResult& r) { login = r; });
+  ASSERT_EQ(pages, 1);
+  pending(std::nullopt);
+  ASSERT_TRUE(login.has_value());
+  EXPECT_TRUE(login->cancelled);
+  EXPECT_TRUE(emails.empty()) << "a cancelled page signs nobody in";
+
+  login.reset();
+  social.LogInWithReadPermissions({"email"}, [&](const SocialLoginResult& r) { login = r; });
+  pending(LocalSocialNetwork::Credentials{"Zeynep Demir", "zeynep@example.com"});
+  ASSERT_TRUE(RunUntil([&] { return login.has_value(); }));
+  EXPECT_TRUE(login->IsSignedIn());
+  EXPECT_EQ(emails, (std::vector<std::string>{"zeynep@example.com"}));
+
+  // An account named beforehand (headless runs) needs no page.
+  social.SetAccount("Ali Veli", "ali@example.com");
+  login.reset();
+  social.LogInWithReadPermissions({"email"}, [&](const SocialLoginResult& r) { login = r; });
+  ASSERT_TRUE(RunUntil([&] { return login.has_value(); }));
+  EXPECT_EQ(pages, 2);
+  EXPECT_EQ(emails.back(), "ali@example.com");
+}
+
+}  // namespace
