@@ -70,6 +70,7 @@ void SceneAssembly::Build() {
   BuildGameEnd();
   BuildIntroAndLoading();
   BuildPopups();
+  BuildAds();
   LinkManagers();
 
   // The managers subscribe first (the room pictures before the carousels that use them), then
@@ -159,4 +160,5 @@ void SceneAssembly::LinkManagers() {
   roomPictures->carouselView = carouselView;
   roomPictures->um = um;
   roomPictures->matchmaking = matchmaking;
+  LinkAds();
 }

@@ -19,3 +19,7 @@ void TableNetwork::ProfileInfoRequest(const std::string&) {}
 void TableNetwork::AddChip(const std::string& amount) {
   if (_nm) _nm->AddChip(amount);
 }
+
+void TableNetwork::AddLastChanceChip(const std::string& amount) {
+  if (_nm) _nm->AddLastChanceChip(amount);
+}

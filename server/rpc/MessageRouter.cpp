@@ -80,6 +80,8 @@ const RpcRoute kRpcRoutes[] = {
     RPC(Rpc::kListMatch, r.Matches().ListMatch(userId, payload)),
     RPC(Rpc::kPlayWithFriend, r.Matches().PlayWithFriend(userId, payload, false)),
     RPC(Rpc::kPlayWithFriendCommon, r.Matches().PlayWithFriend(userId, payload, true)),
+    RPC(Rpc::kBuyChips, r.Credits().BuyChips(userId, payload)),
+    RPC(Rpc::kFiveStarPrize, r.Credits().FiveStarPrize(userId)),
 };
 
 #undef ROUTE
@@ -94,7 +96,8 @@ const Route* FindRoute(std::string_view kind) {
 }  // namespace
 
 MessageRouter::MessageRouter(ServerCore& core)
-    : _core(core), _session(core.config, core.accounts, core.matches, core.hub), _matchRpcs(core.matches) {}
+    : _core(core), _session(core.config, core.accounts, core.matches, core.hub), _matchRpcs(core.matches),
+      _credits(core.config, core.bank, core.db) {}
 
 void MessageRouter::Connected(const std::shared_ptr<Peer>& peer) {
   auto account = _core.accounts.Find(peer->UserId());
