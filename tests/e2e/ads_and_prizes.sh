@@ -28,6 +28,7 @@ PY
 cat >"$WORK/script.txt" <<'EOF2'
 waitfor 120 Intro hidden
 waitfor 30 Menu/AdButton visible
+wait 4
 tap Menu/AdButton
 waitfor 10 Ads/Video visible
 wait 1
@@ -35,12 +36,14 @@ tap Ads/Video/Close
 waitfor 10 Popups/Layer/Popup/Info text=Ödülü kazanmak için reklamın tamamını izlemelisiniz.
 tap Popups/Layer/Popup/OkArea/Ok
 waitfor 30 Menu/AdButton visible
+wait 4
 tap Menu/AdButton
 waitfor 10 Ads/Video visible
 waitfor 20 Ads/Video hidden
 waitfor 10 Popups/Layer/Popup/Info text=100 çip hediyeniz hesabınıza yüklenmiştir.
 tap Popups/Layer/Popup/OkArea/Ok
 waitfor 30 Menu/AdButton visible
+wait 4
 tap Menu/AdButton
 waitfor 10 Ads/Video visible
 waitfor 20 Ads/Video hidden

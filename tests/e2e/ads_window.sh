@@ -40,7 +40,7 @@ PY
 cat >"$D/script.txt" <<EOF2
 waitfor 120 Intro hidden
 waitfor 30 Menu/AdButton visible
-wait 1
+wait 4
 screenshot $D/menu.png
 dump
 tap Menu/AdButton
