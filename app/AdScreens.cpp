@@ -27,12 +27,13 @@ void SceneAssembly::BuildAds() {
 
   // The menu's button for watching an ad for chips: shown while a video is ready and the day's
   // limit is not reached.
-  Button* watch = MakeButton("AdButton", _menu, -400, 640, 240, 90, "", kButton, kCaption);
-  Icon("Icon", watch->gameObject(), -80, 0, 56, "chip");
+  Button* watch = MakeButton("AdButton", _menu, -395, 640, 250, 90, "", kButton, 28);
+  Panel("Icon", watch->gameObject(), -92, 0, 46, 46, Color::white(), "UI/chip", false);
   Text* label = watch->gameObject()->Find("Label")->GetComponent<Text>();
   label->text = "ÇİP KAZAN";
-  label->gameObject()->transform().SetLocalPosition({28, 2, 0});
-  label->gameObject()->rectTransform()->sizeDelta = {170, 70};
+  label->bold = true;
+  label->gameObject()->transform().SetLocalPosition({24, 2, 0});
+  label->gameObject()->rectTransform()->sizeDelta = {180, 60};
   watch->gameObject()->SetActive(false);
   adManager->adButton = watch;
 
@@ -44,9 +45,9 @@ void SceneAssembly::BuildAds() {
   view->ads = dynamic_cast<LocalAds*>(&PlatformServices::Ads());
 
   // The banner: a strip at the foot of the screen that takes no taps.
-  GameObject* banner = Element("Banner", root, 0, -900, 1080, 120);
-  Panel("Strip", banner, 0, 0, 1080, 120, kPanelDark, "", false);
-  Label("Text", banner, 0, 0, 1000, 60, "REKLAM · Zarvento Pişti", kSmall, kMuted);
+  GameObject* banner = Element("Banner", root, 0, -920, 1080, 80);
+  Panel("Strip", banner, 0, 0, 1080, 80, kPanelDark, "", false);
+  Label("Text", banner, 0, 0, 1000, 50, "REKLAM · Zarvento Pişti", kSmall, kMuted);
   banner->SetActive(false);
   view->banner = banner;
 
@@ -64,7 +65,7 @@ void SceneAssembly::BuildAds() {
   Panel("Shade", video, 0, 0, 1080, 1920, Color::black());
   Box("Box", video, 0, 40, 900, 1300);
   Label("Title", video, 0, 560, 800, 90, "ÖDÜLLÜ REKLAM", kTitle, kGold)->bold = true;
-  view->picture = Icon("Picture", video, 0, 130, 460, "chip");
+  view->picture = Panel("Picture", video, 0, 130, 460, 460, Color::white(), "UI/chip", false);
   Label("Text", video, 0, -220, 800, 70, "Reklamı sonuna kadar izle, çip kazan!", kBody);
   view->countdown = Label("Countdown", video, 0, -330, 600, 70, "", kHeading, kGold);
   view->countdown->bold = true;
@@ -81,7 +82,7 @@ void SceneAssembly::BuildAds() {
   Panel("Shade", appOpen, 0, 0, 1080, 1920, Color::black());
   Box("Box", appOpen, 0, 0, 900, 1300);
   Label("Title", appOpen, 0, 500, 800, 90, "REKLAM", kTitle, kGold)->bold = true;
-  Icon("Picture", appOpen, 0, 80, 460, "star");
+  Panel("Picture", appOpen, 0, 80, 460, 460, Color::white(), "UI/star", false);
   Label("Text", appOpen, 0, -300, 800, 70, "Zarvento Pişti'ye hoş geldin!", kHeading);
   MakeButton("Close", appOpen, 380, 570, 100, 100, "X", kButtonDark)->onClick.AddListener([view] { view->CloseAppOpen(); });
   appOpen->SetActive(false);
