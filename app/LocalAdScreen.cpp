@@ -28,7 +28,9 @@ void LocalAdScreen::CloseAppOpen() {
 void LocalAdScreen::Update() {
   SetShown(appOpen, appOpenAds && appOpenAds->IsShowing());
   const auto kind = ads ? ads->ShowingKind() : LocalAds::Showing::None;
-  SetShown(banner, ads && ads->IsBannerShown() && kind == LocalAds::Showing::None);
+  bool bannerRoom = true;
+  for (GameObject* screen : bannerFreeScreens) bannerRoom = bannerRoom && !(screen && screen->activeInHierarchy());
+  SetShown(banner, ads && ads->IsBannerShown() && kind == LocalAds::Showing::None && bannerRoom);
   SetShown(interstitial, kind == LocalAds::Showing::Interstitial);
   SetShown(video, kind == LocalAds::Showing::Rewarded);
   if (kind != LocalAds::Showing::Rewarded) return;
