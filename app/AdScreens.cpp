@@ -50,7 +50,7 @@ void SceneAssembly::BuildAds() {
   Label("Text", banner, 0, 0, 1000, 50, "REKLAM · Zarvento Pişti", kSmall, kMuted);
   banner->SetActive(false);
   view->banner = banner;
-  view->bannerFreeScreens = {_table};
+  view->bannerFreeScreens = {_table, _gameEndRoot};
 
   GameObject* interstitial = Fill("Interstitial", root);
   Panel("Shade", interstitial, 0, 0, 1080, 1920, Color::black());

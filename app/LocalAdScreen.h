@@ -16,8 +16,8 @@ class LocalAdScreen : public Behaviour {
  public:
   LocalAds* ads = nullptr;  // null: the ads are not the local network's and nothing shows
   GameObject* banner = nullptr;
-  // Screens whose foot holds what the player needs (the table's own plate): the banner strip is
-  // not drawn over them.
+  // Screens whose foot holds what the player needs (the table's own plate, the end screen's "play
+  // again" button): the banner strip is not drawn over them.
   std::vector<GameObject*> bannerFreeScreens;
   GameObject* interstitial = nullptr;
   GameObject* video = nullptr;
