@@ -1,8 +1,8 @@
 #pragma once
 // The payloads and answers of the economy RPCs the client calls (Protocol::Rpc: buy_chips, spin,
 // get_next_daily_bonus, google_verify_payment*, buy_remove_ad, facebookPrize, fiveStarPrize).
-// The local server does not serve them yet; the keys are written down here so that it will
-// read and write the same ones.
+// The server reads and writes the same keys (it serves buy_chips and fiveStarPrize in
+// server/rpc/ChipCredits).
 #include <cstdint>
 #include <optional>
 #include <string>
