@@ -102,6 +102,9 @@ void SceneAssembly::BuildPopups() {
   GameObject* starRoot = Template("StarPopup");
   auto* stars = PopupView<StarPopup>(starRoot);
   stars->title->text = "BİZİ DEĞERLENDİR";
+  stars->info->text = "Oyunu beğendin mi? Mağazada bizi değerlendir.";
+  stars->info->gameObject()->transform().SetLocalPosition({0, 175, 0});
+  stars->info->gameObject()->rectTransform()->sizeDelta = {800, 100};
   for (int i = 1; i <= 5; ++i)
     stars->stars.push_back(MakeButton("Star" + std::to_string(i), starRoot, -320.0f + 160.0f * (i - 1), 0, 140, 140, "★", kButton, 80));
   stars->prizeText = Label("Prize", starRoot, 0, -150, 800, 70, "5 yıldız ver, 1000 çip kazan!", 40, kGold)->gameObject();

@@ -70,6 +70,7 @@ void SceneAssembly::Build() {
   BuildProfileAndLeaderboard();
   BuildIntroAndLoading();
   BuildPopups();
+  BuildAds();
   LinkManagers();
   BuildInvitations();
 
@@ -145,4 +146,5 @@ void SceneAssembly::LinkManagers() {
   roomPictures->carouselView = carouselView;
   roomPictures->um = um;
   roomPictures->matchmaking = matchmaking;
+  LinkAds();
 }

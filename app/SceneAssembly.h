@@ -49,6 +49,8 @@ class ProfileManager;
 class LeaderboardManager;
 class ProfileAreaManager;
 class FacebookManager;
+class AdManager;
+class OpenAddAdManager;
 
 class SceneAssembly {
  public:
@@ -97,6 +99,8 @@ class SceneAssembly {
   LeaderboardManager* leaderboard = nullptr;
   ProfileAreaManager* profileArea = nullptr;
   FacebookManager* facebook = nullptr;
+  AdManager* adManager = nullptr;
+  OpenAddAdManager* openAdManager = nullptr;
 
  private:
   // One per screen (MenuScreen.cpp, LobbyScreen.cpp, TableScreen.cpp, PopupScreens.cpp, …).
@@ -112,6 +116,8 @@ class SceneAssembly {
   // ProfileScreen.cpp: the profile and leaderboard screens, the menu's buttons for them and the
   // social sign-in, with their managers' links.
   void BuildProfileAndLeaderboard();
+  void BuildAds();  // AdScreens.cpp
+  void LinkAds();
   void LinkManagers();
   void BuildInvitations();  // InviteScreen.cpp
   GameObject* Template(const std::string& name);

@@ -21,3 +21,7 @@ void TableNetwork::ProfileInfoRequest(const std::string& uid) {
 void TableNetwork::AddChip(const std::string& amount) {
   if (_nm) _nm->AddChip(amount);
 }
+
+void TableNetwork::AddLastChanceChip(const std::string& amount) {
+  if (_nm) _nm->AddLastChanceChip(amount);
+}

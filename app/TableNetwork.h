@@ -14,6 +14,7 @@ class TableNetwork : public ITableNetwork {
   // Profiles come with the social features; this build has no profile call to make.
   void ProfileInfoRequest(const std::string& uid) override;
   void AddChip(const std::string& amount) override;
+  void AddLastChanceChip(const std::string& amount) override;
 
  private:
   NetworkManager* _nm;

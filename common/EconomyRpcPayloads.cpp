@@ -1,8 +1,31 @@
 #include "EconomyRpcPayloads.h"
 
+#include "WireRead.h"
+#include "WireStrict.h"
+
 namespace Wire {
 
-nlohmann::ordered_json BuyChipsPayload::Write() const { return {{EconomyKey::kChip, chip}, {EconomyKey::kReason, reason}}; }
+nlohmann::ordered_json BuyChipsPayload::Write() const {
+  nlohmann::ordered_json body = {{EconomyKey::kChip, chip}, {EconomyKey::kReason, reason}};
+  if (purpose) body[EconomyKey::kPurpose] = *purpose;
+  return body;
+}
+
+std::optional<BuyChipsPayload> BuyChipsPayload::ReadStrict(const nlohmann::json& body) {
+  auto chip = Strict::Integer(body, EconomyKey::kChip);
+  auto reason = Strict::String(body, EconomyKey::kReason);
+  if (!chip || !reason) return std::nullopt;
+  BuyChipsPayload payload{std::to_string(*chip), *reason, std::nullopt};
+  if (Strict::Given(body, EconomyKey::kPurpose)) {
+    payload.purpose = Strict::String(body, EconomyKey::kPurpose);
+    if (!payload.purpose) return std::nullopt;
+  }
+  return payload;
+}
+
+nlohmann::ordered_json ChipBalance::Write() const { return {{EconomyKey::kChip, chip}}; }
+
+ChipBalance ChipBalance::Read(const nlohmann::json& body) { return {Tolerant::Int64(body, EconomyKey::kChip)}; }
 
 nlohmann::ordered_json SpinPayload::Write() const { return {{EconomyKey::kChips, chips}}; }
 

@@ -86,6 +86,8 @@ const RpcRoute kRpcRoutes[] = {
     RPC(Rpc::kProfile, ProfileRpcs(r.Core()).Profile(userId, payload)),
     RPC(Rpc::kReplaceDevice, ProfileRpcs(r.Core()).ReplaceDevice(userId, payload)),
     RPC(Rpc::kFacebookPrize, ProfileRpcs(r.Core()).FacebookPrize(userId)),
+    RPC(Rpc::kBuyChips, r.Credits().BuyChips(userId, payload)),
+    RPC(Rpc::kFiveStarPrize, r.Credits().FiveStarPrize(userId)),
 };
 
 #undef ROUTE
@@ -100,7 +102,8 @@ const Route* FindRoute(std::string_view kind) {
 }  // namespace
 
 MessageRouter::MessageRouter(ServerCore& core)
-    : _core(core), _session(core.config, core.accounts, core.matches, core.hub), _matchRpcs(core.matches) {}
+    : _core(core), _session(core.config, core.accounts, core.matches, core.hub), _matchRpcs(core.matches),
+      _credits(core.config, core.bank, core.db) {}
 
 void MessageRouter::Connected(const std::shared_ptr<Peer>& peer) {
   auto account = _core.accounts.Find(peer->UserId());

@@ -148,6 +148,9 @@ class NetworkManager : public Behaviour {
   // `chip`: the amount as a decimal text.
   void AddChip(const std::string& chip);
   void JustAddChip(const std::string& chip);
+  // The last-chance refund after a lost match: AddChip's reason with the purpose "last_chance",
+  // so that the server pays it as the refund of that match and not as the ad button's prize.
+  void AddLastChanceChip(const std::string& chip);
   void NotificationGift();
   // result(mult) runs on the main loop.
   void Spin(const std::string& prize, std::function<void(int mult)> result);
@@ -234,7 +237,7 @@ class NetworkManager : public Behaviour {
   Task PlayMatchWithFriendRoutine(int roomId, std::string uid, bool isCreator, bool isDuello,
                                   std::string playWithFriend, std::string matchId, Promise<bool> result);
 
-  enum class Credit { AdWatched, DailyBonus, Notification };
+  enum class Credit { AdWatched, DailyBonus, Notification, LastChance };
   enum class Prize { Facebook, FiveStar };
   Task BuyChipsRoutine(std::string chip, Credit credit);
   Task SpinRoutine(std::string prize, std::function<void(int)> result);

@@ -52,15 +52,19 @@ void NetworkManager::AddChip(const std::string& chip) { StartTask(BuyChipsRoutin
 
 void NetworkManager::JustAddChip(const std::string& chip) { StartTask(BuyChipsRoutine(chip, Credit::DailyBonus)); }
 
+void NetworkManager::AddLastChanceChip(const std::string& chip) { StartTask(BuyChipsRoutine(chip, Credit::LastChance)); }
+
 void NetworkManager::NotificationGift() {
   if (_notifPrize) StartTask(BuyChipsRoutine(*_notifPrize, Credit::Notification));
 }
 
 Task NetworkManager::BuyChipsRoutine(std::string chip, Credit credit) {
-  const char* reason = credit == Credit::AdWatched    ? "Ad Watched"
-                       : credit == Credit::DailyBonus ? "Daily Bonus Watched"
-                                                      : "Notification";
-  nlohmann::ordered_json request = Wire::BuyChipsPayload{chip, reason}.Write();
+  const char* reason = credit == Credit::DailyBonus     ? Wire::ChipReason::kDailyBonusWatched
+                       : credit == Credit::Notification ? Wire::ChipReason::kNotification
+                                                        : Wire::ChipReason::kAdWatched;
+  std::optional<std::string> purpose;
+  if (credit == Credit::LastChance) purpose = Wire::ChipPurpose::kLastChance;
+  nlohmann::ordered_json request = Wire::BuyChipsPayload{chip, reason, purpose}.Write();
   auto answer = co_await Rpc(Protocol::Rpc::kBuyChips, request.dump());
   if (!answer) co_return;
   std::int64_t balance = MessageReader::Int64(Answer(answer.value()), K::kChip);
@@ -70,7 +74,7 @@ Task NetworkManager::BuyChipsRoutine(std::string chip, Credit credit) {
         answer.value());
     UserModelManager::SetChips(balance);
     Post(UpdateUserModel());
-    if (credit == Credit::AdWatched) Post(AdInfoEvent(chip + " çip hediyeniz hesabınıza yüklenmiştir."));
+    if (credit == Credit::AdWatched || credit == Credit::LastChance) Post(AdInfoEvent(chip + " çip hediyeniz hesabınıza yüklenmiştir."));
     if (credit == Credit::Notification) {
       NotificationPrizeEvent event;
       event.SetPrize(chip);

@@ -6,6 +6,7 @@
 #include "platform/scene/Button.h"
 #include "platform/scene/CloneMap.h"
 #include "platform/scene/GameObject.h"
+#include "platform/tween/Tween.h"
 
 void StarPopup::Initialize(std::function<void()> open, std::function<void()> close) {
   _openAction = std::move(open);
@@ -24,7 +25,16 @@ void StarPopup::Close(int) {
   if (_closeAction) _closeAction();
 }
 
-void StarPopup::Start() { BindButtons(); }
+void StarPopup::Start() {
+  BindButtons();
+  Pulse();
+}
+
+void StarPopup::Pulse() {
+  // Each star grows to 1.3 over a second and back, without end; the tween goes with the star.
+  for (Button* star : stars)
+    if (star) Tween::Scale(star->transform(), kPulseScale, kPulseSeconds).SetLoops(-1, LoopType::Yoyo);
+}
 
 void StarPopup::BindButtons() {
   for (std::size_t i = 0; i < stars.size(); ++i) {

@@ -1,5 +1,5 @@
 #pragma once
-// The rating popup: five star buttons, a prize line and a close button.
+// The rating popup: five star buttons that pulse, a prize line and a close button.
 #include <functional>
 #include <vector>
 
@@ -20,6 +20,8 @@ class StarPopup : public Cloneable<StarPopup, Popup> {
   // Binds the stars (four and five rate, below closes; every star rates under the remote switch)
   // and the close button.
   void BindButtons();
+  static constexpr float kPulseScale = 1.3f;
+  static constexpr float kPulseSeconds = 1.0f;
 
   void RemapReferences(const CloneMap& map) override;
 
@@ -27,6 +29,8 @@ class StarPopup : public Cloneable<StarPopup, Popup> {
   void Start() override;
 
  private:
+  void Pulse();
+
   std::function<void()> _openAction;
   std::function<void()> _closeAction;
 };

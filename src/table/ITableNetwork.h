@@ -15,4 +15,6 @@ class ITableNetwork {
   virtual void ProfileInfoRequest(const std::string& uid) = 0;
   // Credits chips (the amount as a decimal text).
   virtual void AddChip(const std::string& amount) = 0;
+  // Credits the last-chance refund of the match just lost (the amount as a decimal text).
+  virtual void AddLastChanceChip(const std::string& amount) = 0;
 };

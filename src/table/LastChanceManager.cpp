@@ -23,6 +23,9 @@ void LastChanceManager::Start() {
 
 void LastChanceManager::Show(bool isWinner, std::int64_t chipAmount) {
   if (chipAmount < 1 || chipAmount > kMaxStake) return;
+  // The server pays the last chance only as the refund of a lost match: after a win the player
+  // would watch the video for nothing.
+  if (isWinner) return;
   PrepareTextAndButton(isWinner, kChipAmount);
   _isWinner = isWinner;
   // Shown before the close task starts: the panel may be this manager's own object.
@@ -61,7 +64,7 @@ void LastChanceManager::Finalize(bool watched) {
   Hide();
   SetShown(close, false);
   if (watched) {
-    if (nm) nm->AddChip(std::to_string(_chipAmount));
+    if (nm) nm->AddLastChanceChip(std::to_string(_chipAmount));
   } else {
     EventBus::Instance().Post(AdInfoEvent("Ödülü kazanmak için reklamın tamamını izlemelisiniz."));
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The offer on top of the end screen: a fixed 200 chips for watching a rewarded advertisement,
-// as a refund after a loss or a bonus after a win. The close button comes after 3 seconds.
+// as a refund after a loss (the server pays no bonus after a win, so none is offered). The close
+// button comes after 3 seconds.
 #include <cstdint>
 
 #include "platform/scene/Behaviour.h"

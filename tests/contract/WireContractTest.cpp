@@ -12,6 +12,7 @@
 #include "AccountMessages.h"
 #include "Channels.h"
 #include "DeviceLogin.h"
+#include "EconomyRpcPayloads.h"
 #include "Envelope.h"
 #include "Friends.h"
 #include "Leaderboard.h"
@@ -384,6 +385,13 @@ TEST(WireCatalogue, EveryTypeReadsBackWhatItsWriterWrote) {
          Wire::AdminMessagePayload value{"Duyuru", "Merhaba\nherkese", "push-2"};
          return Wire::AdminMessagePayload::Read(json::parse(value.Write().dump())) == value;
        }},
+      {"ChipBalance", [&] { return same(Wire::ChipBalance{9'000'000'000}); }},
+      {"BuyChipsPayload", [&] {
+         Wire::BuyChipsPayload plain{"100", "Ad Watched", std::nullopt}, refund{"200", "Ad Watched", "last_chance"};
+         auto back = [](const Wire::BuyChipsPayload& p) { return Wire::BuyChipsPayload::ReadStrict(json::parse(p.Write().dump())); };
+         return back(plain) == plain && back(refund) == refund && refund.Purpose() == "last_chance" &&
+                plain.Purpose() == "Ad Watched";
+       }},
   };
   for (const auto& row : rows) EXPECT_TRUE(row.roundTrips()) << row.name;
 }
@@ -439,4 +447,20 @@ TEST_F(WireContract, TheProfileRpcsAreAcceptedAndTheirAnswersReadAsWritten) {
       b, Protocol::Rpc::kReplaceDevice, Wire::ReplaceDeviceRequest{social.socialId, "device-bbbbbbbb", token}.Write()));
   EXPECT_EQ(ReadBack<Wire::ReplaceDeviceAnswer>(moved), moved);
   EXPECT_EQ(Wire::ReplaceDeviceAnswer::Read(moved).ok, "ok");
+}
+
+// The chip credits: what the client's writers send is accepted, and the balance the server
+// answers is read back whole by the client's reader.
+TEST_F(WireContract, TheChipCreditsAndTheRatingPrizeAreAcceptedAndTheirAnswersRead) {
+  Player a = NewPlayer("device-aaaaaaaa");
+  const std::pair<std::string_view, json> calls[] = {
+      {Protocol::Rpc::kBuyChips, Wire::BuyChipsPayload{"100", Wire::ChipReason::kAdWatched, std::nullopt}.Write()},
+      {Protocol::Rpc::kBuyChips, Wire::BuyChipsPayload{"200", Wire::ChipReason::kAdWatched, Wire::ChipPurpose::kLastChance}.Write()},
+      {Protocol::Rpc::kFiveStarPrize, json::object()},
+  };
+  for (const auto& [id, payload] : calls) {
+    const json answer = json::parse(RpcPayload(a, id, payload));
+    EXPECT_EQ(ReadBack<Wire::ChipBalance>(answer), answer) << id;
+    EXPECT_EQ(Wire::ChipBalance::Read(answer).chip, Chips(a)) << id;
+  }
 }

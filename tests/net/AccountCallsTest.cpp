@@ -54,6 +54,19 @@ TEST_F(AccountCalls, AdPrizeIsCreditedOnlyWhenTheBalanceGrows) {
   EXPECT_EQ(infos.count(), 1u);
 }
 
+TEST_F(AccountCalls, TheLastChanceRefundNamesItsPurposeAndIsAnnouncedLikeAnAdPrize) {
+  StartWithChips(1000);
+  Recorder<AdInfoEvent> infos;
+  Socket().AnswerRpc("buy_chips", R"({"chip": 1200})");
+  nm->AddLastChanceChip("200");
+  Run(0.1);
+  EXPECT_EQ(LastPayload("buy_chips"),
+            (nlohmann::json{{"chip", "200"}, {"reason", "Ad Watched"}, {"purpose", "last_chance"}}));
+  EXPECT_EQ(UserModelManager::Chips(), 1200);
+  ASSERT_EQ(infos.count(), 1u);
+  EXPECT_EQ(infos.last().InfoText(), "200 çip hediyeniz hesabınıza yüklenmiştir.");
+}
+
 TEST_F(AccountCalls, FiveStarPrizeOfZeroShowsTheAlreadyClaimedMessage) {
   StartWithChips(1000);
   Recorder<ServerInfoEvent> infos;

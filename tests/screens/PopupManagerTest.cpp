@@ -379,6 +379,24 @@ TEST_F(PopupManagerTest, RatingPopupFollowsTheRemoteSwitchAndOnlyThePrizeVersion
   EXPECT_EQ(network.Count("ClaimFiveStarPrize"), 1);
 }
 
+TEST_F(PopupManagerTest, TheRatingPopupsStarsPulseWithoutEndUntilItCloses) {
+  EventBus::Instance().Post(ShowFiveStarPopup());
+  auto* view = dynamic_cast<StarPopup*>(Top());
+  ASSERT_NE(view, nullptr);
+  Frames();
+  auto scale = [&](int star) { return view->stars[star]->transform().localScale().x; };
+  MainLoop::Instance().RunFor(1.0);
+  for (int star = 0; star < 5; ++star) EXPECT_NEAR(scale(star), 1.3f, 0.05f) << star;
+  MainLoop::Instance().RunFor(1.0);
+  EXPECT_NEAR(scale(0), 1.0f, 0.05f);
+  MainLoop::Instance().RunFor(10.5);  // still going: on its way up again
+  EXPECT_GT(scale(4), 1.05f);
+  EXPECT_LT(scale(4), 1.28f);
+  view->closeButton->Click();
+  EXPECT_EQ(OpenCount(), 0);
+  MainLoop::Instance().RunFor(1.0);  // the pulse went with the view
+}
+
 TEST_F(PopupManagerTest, SocialNetworkOfferStartsTheSignIn) {
   Recorder<StartFacebookLoginEvent> signIn;
   EventBus::Instance().Post(ShowFacebookPopup());

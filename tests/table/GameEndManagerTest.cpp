@@ -197,12 +197,16 @@ TEST_F(GameEndManagerTest, LastChanceOnlyForStakesUpTo10000AndAlways200) {
   }
 }
 
-TEST_F(GameEndManagerTest, LastChanceTextsAfterWinAndLoss) {
+TEST_F(GameEndManagerTest, LastChanceIsOfferedAfterALossOnlyWithItsTexts) {
+  // The server refunds lost matches only: a win offers nothing.
   lcm->Show(true, 500);
-  EXPECT_EQ(lcm->text->text, "Ekstra 200 fazla kazanmak ister misiniz?");
-  EXPECT_EQ(lcm->buttonText->text, "200 Çip\nKazan!");
+  EXPECT_FALSE(lcm->area->activeSelf());
   lcm->Show(false, 500);
+  EXPECT_TRUE(lcm->area->activeSelf());
   EXPECT_EQ(lcm->text->text, "Kaybettiğiniz çiplerden 200 çip iade almak ister misiniz?");
+  EXPECT_EQ(lcm->buttonText->text, "200 Çip\nKazan!");
+  lcm->PrepareTextAndButton(true, 200);
+  EXPECT_EQ(lcm->text->text, "Ekstra 200 fazla kazanmak ister misiniz?");
 }
 
 TEST_F(GameEndManagerTest, LastChanceCannotBeClosedForThreeSeconds) {
@@ -223,13 +227,15 @@ TEST_F(GameEndManagerTest, LastChanceVideoCreditsOnlyWhenWatchedToTheEnd) {
   EXPECT_FALSE(ads.lastChanceVideos[0].isWinner);
   ads.lastChanceVideos[0].done(false);
   EXPECT_FALSE(lcm->area->activeSelf());
-  EXPECT_TRUE(net.chipsAdded.empty());
+  EXPECT_TRUE(net.lastChanceChips.empty());
   EXPECT_EQ(events.adInfos, std::vector<std::string>{"Ödülü kazanmak için reklamın tamamını izlemelisiniz."});
 
-  lcm->Show(true, 500);
+  lcm->Show(false, 500);
   lcm->ShowVideo();
   ads.lastChanceVideos[1].done(true);
-  EXPECT_EQ(net.chipsAdded, std::vector<std::string>{"200"});
+  // Credited as the refund, not as the ad button's prize.
+  EXPECT_EQ(net.lastChanceChips, std::vector<std::string>{"200"});
+  EXPECT_TRUE(net.chipsAdded.empty());
   EXPECT_FALSE(lcm->area->activeSelf());
   EXPECT_EQ(events.adInfos.size(), 1u);
 }

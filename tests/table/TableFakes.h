@@ -24,6 +24,8 @@ struct FakeNetwork : ITableNetwork {
   void FindMatch(int roomId, int point) override { searches.emplace_back(roomId, point); }
   void ProfileInfoRequest(const std::string& uid) override { profileRequests.push_back(uid); }
   void AddChip(const std::string& amount) override { chipsAdded.push_back(amount); }
+  std::vector<std::string> lastChanceChips;
+  void AddLastChanceChip(const std::string& amount) override { lastChanceChips.push_back(amount); }
 };
 
 struct FakeScreens : ITableScreenFlow, ITablePopups {

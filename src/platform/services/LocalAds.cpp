@@ -1,5 +1,9 @@
 #include "platform/services/LocalAds.h"
 
+#include <algorithm>
+
+#include "platform/loop/Time.h"
+
 namespace {
 constexpr const char* kNetworkName = "LocalAds";
 constexpr double kEcpm = 1.0;
@@ -44,11 +48,13 @@ void LocalAds::ShowInterstitial(const std::string& placement) {
   }
   _interstitialReady = false;
   _lastPlacement = placement;
-  StartTask(ShowInterstitialTask());
+  _showTask = StartTask(ShowInterstitialTask());
 }
 
 Task LocalAds::ShowInterstitialTask() {
   _showing = true;
+  _showingKind = Showing::Interstitial;
+  _showEndsAt = Time::time() + _timing.interstitialSeconds;
   co_await Task::Wait(_timing.interstitialSeconds);
   _showing = false;
   if (_listener) _listener->OnInterstitialDismissed();
@@ -79,14 +85,28 @@ void LocalAds::ShowRewarded() {
   _rewardedReady = false;
   bool closeEarly = _closeNextRewardedEarly;
   _closeNextRewardedEarly = false;
-  StartTask(ShowRewardedTask(closeEarly));
+  _showTask = StartTask(ShowRewardedTask(closeEarly));
 }
 
 Task LocalAds::ShowRewardedTask(bool closeEarly) {
   _showing = true;
+  _showingKind = Showing::Rewarded;
+  _showEndsAt = Time::time() + _timing.rewardedSeconds;
   if (_listener) _listener->OnRewardedShown();
   co_await Task::Wait(closeEarly ? _timing.rewardedSeconds / 2 : _timing.rewardedSeconds);
   _showing = false;
   if (!closeEarly && _listener) _listener->OnRewardedCompleted();
   if (_listener) _listener->OnRewardedDismissed();
+}
+
+double LocalAds::SecondsLeft() const { return _showing ? std::max(0.0, _showEndsAt - Time::time()) : 0.0; }
+
+void LocalAds::CloseShowing() {
+  if (!_showing) return;
+  StopTask(_showTask);
+  _showing = false;
+  // Closed before its end: a rewarded video is dismissed without its reward.
+  if (!_listener) return;
+  if (_showingKind == Showing::Rewarded) _listener->OnRewardedDismissed();
+  else _listener->OnInterstitialDismissed();
 }

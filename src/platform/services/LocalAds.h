@@ -48,6 +48,13 @@ class LocalAds : public IAds, public TaskHost {
   void SetFill(bool fill) { _fill = fill; }
   void CloseNextRewardedEarly() { _closeNextRewardedEarly = true; }
   bool IsShowing() const { return _showing; }
+  // What is on screen, for the window's ad view: the kind, how long it has left, and the close
+  // button that ends it early (a rewarded video closed early earns nothing).
+  enum class Showing { None, Interstitial, Rewarded };
+  Showing ShowingKind() const { return _showing ? _showingKind : Showing::None; }
+  double SecondsLeft() const;
+  double RewardedSeconds() const { return _timing.rewardedSeconds; }
+  void CloseShowing();
   const std::string& LastPlacement() const { return _lastPlacement; }
   const std::vector<std::string>& TrackedPurchases() const { return _trackedPurchases; }
 
@@ -67,6 +74,9 @@ class LocalAds : public IAds, public TaskHost {
   bool _interstitialLoading = false, _interstitialReady = false;
   bool _rewardedLoading = false, _rewardedReady = false;
   bool _showing = false;
+  Showing _showingKind = Showing::None;
+  double _showEndsAt = 0;
+  TaskHandle _showTask;
   std::string _lastPlacement;
   std::vector<std::string> _trackedPurchases;
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "../../core/CoreFixture.h"
@@ -59,6 +60,28 @@ TEST_F(LocalAdsTest, AVideoClosedEarlyIsDismissedWithoutTheReward) {
   MainLoop::Instance().RunFor(5.1);
   EXPECT_EQ(events.seen.back(), "3s rewarded dismissed");
   for (const std::string& e : events.seen) EXPECT_EQ(e.find("completed"), std::string::npos);
+}
+
+TEST_F(LocalAdsTest, TheCloseButtonEndsWhatIsShowingAndAClosedVideoEarnsNothing) {
+  ads.LoadRewarded();
+  ads.LoadInterstitial();
+  MainLoop::Instance().RunFor(1.1);
+  ads.ShowRewarded();
+  EXPECT_EQ(ads.ShowingKind(), LocalAds::Showing::Rewarded);
+  MainLoop::Instance().RunFor(2);
+  EXPECT_NEAR(ads.SecondsLeft(), 3.0, 0.1);
+  ads.CloseShowing();
+  EXPECT_EQ(ads.ShowingKind(), LocalAds::Showing::None);
+  EXPECT_EQ(events.seen.back(), "3s rewarded dismissed");
+  MainLoop::Instance().RunFor(5);  // the stopped video's own end never comes
+  for (const std::string& e : events.seen) EXPECT_EQ(e.find("completed"), std::string::npos) << e;
+  ads.ShowInterstitial("MyTag");
+  EXPECT_EQ(ads.ShowingKind(), LocalAds::Showing::Interstitial);
+  ads.CloseShowing();
+  EXPECT_EQ(ads.ShowingKind(), LocalAds::Showing::None);
+  const auto dismissed = std::count_if(events.seen.begin(), events.seen.end(),
+                                       [](const std::string& e) { return e.find("interstitial dismissed") != std::string::npos; });
+  EXPECT_EQ(dismissed, 1);
 }
 
 TEST_F(LocalAdsTest, WithoutFillLoadsFailAndShowingFails) {
