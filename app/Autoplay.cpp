@@ -256,12 +256,29 @@ void Autoplay::StepPlaying(double now) {
 void Autoplay::StepEnding(double now) {
   // The end screen's buttons slide in; a player taps "back to the lobby" once it has arrived.
   GameObject* back = Scene::Find("GameEnd/ReturnHolder/ReturnLobby");
+  // A rematch or an invitation taken meanwhile (a script's taps): the next match is on the table.
+  if (um && um->IsActiveGameArea()) {
+    CountEndedMatch();
+    if (_phase != Phase::Done) {
+      _phase = Phase::Playing;
+      _matchSince = now;
+    }
+    return;
+  }
   if (DismissPopup()) return;
   if (!AutomationDriver::IsVisible(back) || back->transform().localPosition().y != GameEndManager::kReturnShownY) {
     if (now - _matchSince > options.matchLimitSeconds + 60) Fail("the end screen never offered the way back");
     return;
   }
   if (!TapObject(back, "GameEnd/ReturnHolder/ReturnLobby")) return;
+  CountEndedMatch();
+  if (_phase == Phase::Done) return;
+  _matchId.clear();
+  _phase = Phase::Lobby;
+  Wait(1);
+}
+
+void Autoplay::CountEndedMatch() {
   _ended.reset();
   _failedSearches = 0;
   if (!_results.empty()) {
@@ -272,9 +289,6 @@ void Autoplay::StepEnding(double now) {
     Finish(0);
     return;
   }
-  _matchId.clear();
-  _phase = Phase::Lobby;
-  Wait(1);
 }
 
 // --- helpers ----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ActiveFollower.h"
+#include "MessageNetwork.h"
 #include "RoomPictures.h"
 #include "ScreensNetwork.h"
 #include "TableNetwork.h"
@@ -71,6 +72,7 @@ void SceneAssembly::Build() {
   BuildIntroAndLoading();
   BuildPopups();
   LinkManagers();
+  BuildMessages();
 
   // The managers subscribe first (the room pictures before the carousels that use them), then
   // the screens wake as they start: shown or hidden.

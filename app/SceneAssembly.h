@@ -44,6 +44,8 @@ class RoomPictures;
 class TableNetwork;
 class ScreensNetwork;
 class LobbyNetwork;
+class MessageManager;
+class MessageNetwork;
 
 class SceneAssembly {
  public:
@@ -87,6 +89,7 @@ class SceneAssembly {
   FirstClosedCards* firstClosedCards = nullptr;
   SoundButton* soundButton = nullptr;
   RoomPictures* roomPictures = nullptr;
+  MessageManager* messages = nullptr;
 
  private:
   // One per screen (MenuScreen.cpp, LobbyScreen.cpp, TableScreen.cpp, PopupScreens.cpp, …).
@@ -101,6 +104,7 @@ class SceneAssembly {
   void BuildPopups();
   void BuildCardTemplates();
   void LinkManagers();
+  void BuildMessages();  // MessageScreens.cpp
   GameObject* Template(const std::string& name);
 
   std::unique_ptr<IAudioDevice> _audioDevice;
@@ -109,6 +113,7 @@ class SceneAssembly {
   std::unique_ptr<TableNetwork> _tableNetwork;
   std::unique_ptr<ScreensNetwork> _screensNetwork;
   std::unique_ptr<LobbyNetwork> _lobbyNetwork;
+  std::unique_ptr<MessageNetwork> _messageNetwork;
   // Prefabs outside the scene: the 52 cards and the popup views.
   std::vector<std::unique_ptr<GameObject>> _templates;
   std::vector<GameObject*> _cardTemplates;
