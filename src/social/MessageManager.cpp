@@ -208,13 +208,14 @@ void MessageManager::EndChat() {
 
 void MessageManager::SendChatMessage(const std::string& text) {
   if (text.empty()) return;
-  // The channel is joined afresh for every line.
-  _chatChannelList.erase(_currentOpponentId);
   if (_currentOpponentId.empty() || UserModelManager::IsBot(_currentOpponentId) || Filter(text)) {
-    // Shown to the player only; nothing is sent.
+    // Shown to the player only; nothing is sent. The opponent's channel stays: a line kept
+    // back must not take the rematch request's way away.
     Post(ChatMessageResponse(text, true));
     return;
   }
+  // The channel is joined afresh for every line.
+  _chatChannelList.erase(_currentOpponentId);
   StartTask(SendChatRoutine(_currentOpponentId, text));
 }
 

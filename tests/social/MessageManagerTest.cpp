@@ -202,6 +202,10 @@ TEST_F(MessageManagerTest, LineToABotOrWithAForbiddenWordStaysWithThePlayer) {
     EXPECT_TRUE(network.socket->SentBodies("channel_message_send").empty()) << c.line;
     EXPECT_EQ(chats, (std::vector<std::pair<std::string, bool>>{{c.line, true}})) << c.line;
   }
+  // A line kept back leaves the opponent's channel in place: the rematch request still goes.
+  EXPECT_TRUE(messages->HasChannel(kOpponent));
+  messages->SendDuelloRequest();
+  EXPECT_EQ(network.calls.size(), 1u);
 }
 
 TEST_F(MessageManagerTest, ReceivedSignallingBecomesEventsOnlyWhereThePlayerCanAnswer) {
