@@ -2,7 +2,7 @@
 # The chat balloons in the window: a windowed player and a headless one are matched; each writes a
 # line and the windowed player's screenshot shows both balloons, its own beside its plate and the
 # other's beside the opponent's. The checks: a real 9:16 picture, both balloons drawn (their
-# boxes' white inside their rectangles from the scene dump).
+# boxes' cream inside their rectangles from the scene dump).
 # Usage: chat_balloons_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshot)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copy gets "-1080").
 . "$(dirname "$0")/lib/common.sh"
@@ -68,8 +68,8 @@ for name in ("Table/MyBalloon", "Table/OpponentBalloon"):
     found = [n for r in dump for n in nodes(r) if n.get("path") == name]
     if not found or found[0].get("scaledAway"): print(f"FAIL: {name} is not shown"); sys.exit(1)
     x, y, bw, bh = found[0]["rect"]
-    # Just inside the box's left edge, half way down: the balloon's white.
-    px = img.getpixel((int((x + 12) * scale), int((y + bh / 2) * scale)))
+    # Half way along, above the text: the balloon's cream.
+    px = img.getpixel((int((x + bw / 2) * scale), int((y + 18) * scale)))
     if min(px) < 200: print(f"FAIL: {name} is not drawn at its place: {px}"); sys.exit(1)
 PY
 if [ -n "$KEEP" ]; then
