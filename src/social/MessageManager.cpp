@@ -142,7 +142,10 @@ void MessageManager::ParseAndFireEventFromSilentChat(const std::string& content,
   const std::string action = Wire::DirectMessageAction(*message);
   const bool fromMe = senderId == UserModelManager::UserId();
   if (action == Wire::DirectAction::kChat) {
-    SendMessageToBalloons(content, senderId);
+    // Any player may open a channel with any other: only the table's two players fill its
+    // balloons, so a third one cannot speak in the opponent's name.
+    if (fromMe || (!_currentOpponentId.empty() && senderId == _currentOpponentId))
+      SendMessageToBalloons(content, senderId);
   } else if (action == Wire::DirectAction::kPlay) {
     auto play = Wire::PlayInvitation::Read(*message);
     if (play.to != UserModelManager::UserId() || UserModelManager::GetPlayerStatus() != PlayerStatus::Online) return;

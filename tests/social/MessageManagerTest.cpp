@@ -179,6 +179,8 @@ TEST_F(MessageManagerTest, ChatLineIsSentOnceAndShownWhenTheChannelDeliversItToE
 
   Receive(kMe, sent[0].value("content", ""));
   Receive(kOpponent, Wire::ChatLine{"selam\x01 sana"}.Write().dump());
+  // A third player's channel does not reach the table's balloons.
+  Receive("x-3", Wire::ChatLine{"ben de buradayım"}.Write().dump());
   // Shown as text: markup stays as typed, control characters are dropped.
   EXPECT_EQ(chats, (std::vector<std::pair<std::string, bool>>{{"merhaba <b>dostum</b>", true}, {"selam sana", false}}));
 }
