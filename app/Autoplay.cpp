@@ -71,6 +71,7 @@ void Autoplay::MatchFound(const MatchFoundEvent& e) { _matchId = e.MatchId(); }
 
 void Autoplay::GameCreated(const CreateGameResponse& e) {
   if (!e.MatchId().empty()) _matchId = e.MatchId();
+  if (_ended) _nextMatchCreated = true;
 }
 
 void Autoplay::MatchEnded(const EndGameEvent& e) {
@@ -257,7 +258,7 @@ void Autoplay::StepEnding(double now) {
   // The end screen's buttons slide in; a player taps "back to the lobby" once it has arrived.
   GameObject* back = Scene::Find("GameEnd/ReturnHolder/ReturnLobby");
   // A rematch or an invitation taken meanwhile (a script's taps): the next match is on the table.
-  if (um && um->IsActiveGameArea()) {
+  if (_nextMatchCreated) {
     CountEndedMatch();
     if (_phase != Phase::Done) {
       _phase = Phase::Playing;
@@ -280,6 +281,7 @@ void Autoplay::StepEnding(double now) {
 
 void Autoplay::CountEndedMatch() {
   _ended.reset();
+  _nextMatchCreated = false;
   _failedSearches = 0;
   if (!_results.empty()) {
     _results.back().chips = UserModelManager::Chips();

@@ -102,6 +102,8 @@ class Autoplay : public Behaviour {
   double _matchSince = 0;
   std::string _matchId;
   std::optional<EndGameEvent> _ended;
+  // A match was dealt after the last one ended and before its end screen was left.
+  bool _nextMatchCreated = false;
   bool _searchFailed = false;
   int _failedSearches = 0;
   double _myTurnSince = -1;
