@@ -292,9 +292,14 @@ Task MessageManager::SendPlayRoutine(std::string uid, std::string content) {
 
 void MessageManager::AcceptPlayRequest(const std::string& uid, const std::string& roomId, const std::string& matchId) {
   if (!nm) return;
-  int room = -1;
+  int room = 0;
   auto [end, ec] = std::from_chars(roomId.data(), roomId.data() + roomId.size(), room);
-  if (ec != std::errc() || end != roomId.data() + roomId.size()) room = -1;
+  if (ec != std::errc() || end != roomId.data() + roomId.size() || !TableManager::GetTable(room)) {
+    // An invitation naming no room of the catalogue: nothing to join (and no chip warning for
+    // a room that does not exist); the cover the popup put up goes.
+    Post(LoadingEvent(false, kLoadingText));
+    return;
+  }
   std::weak_ptr<bool> alive = _alive;
   nm->PlayMatchWithFriend(room, uid, false, false, "", matchId).Then([alive](const Result<bool>& joined) {
     if (alive.lock() && joined && joined.value()) Post(LoadingEvent(true, kLoadingText));

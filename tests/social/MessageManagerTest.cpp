@@ -98,6 +98,7 @@ class MessageManagerTest : public ::testing::Test {
     PlayerPrefs::DeleteKey("is_open_game_invite");
     PlayerPrefs::DeleteKey("match_id");
     TableManager::SetFromLobby(false);
+    TableManager::InitializeTables({{"user_data", {{"tables", {"Çaylak-100-1000", "Usta-500-5000", "Kral-1000-10000"}}}}});
     UserModelManager::SetCurrentStatus(PlayerStatus::Online);
     server.Serve("/site/bad.txt", {200, "\nsalak\n"});
     BuildSettings::SetServerAddress(server.Url());
@@ -309,6 +310,12 @@ TEST_F(MessageManagerTest, RematchRequestOpensTheTableFirstAndAsksOnlyWhenItIsOp
 }
 
 TEST_F(MessageManagerTest, AcceptingJoinsTheInvitersTableAndShowsLoadingOnlyOnceSeated) {
+  // A room outside the catalogue joins nothing and takes the popup's loading cover away.
+  for (const char* room : {"7", "-1", "1x", ""}) messages->AcceptPlayRequest(kOpponent, room, "");
+  EXPECT_TRUE(network.calls.empty());
+  EXPECT_EQ(loadings, (std::vector<std::pair<bool, std::string>>(4, {false, "YÜKLENİYOR"})));
+  loadings.clear();
+
   messages->AcceptPlayRequest(kOpponent, "2", "m9");
   messages->AcceptPlayRequest(kOpponent, "1", "");
   ASSERT_EQ(network.calls.size(), 2u);
