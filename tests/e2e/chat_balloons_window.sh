@@ -72,6 +72,13 @@ for name in ("Table/MyBalloon", "Table/OpponentBalloon"):
     px = img.getpixel((int((x + bw / 2) * scale), int((y + 18) * scale)))
     if min(px) < 200: print(f"FAIL: {name} is not drawn at its place: {px}"); sys.exit(1)
 PY
+/usr/bin/python3 - "$WORK/s/zarvento.db" <<'PY' || exit 1
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+for user, chips in c.execute("SELECT user_id, chips FROM accounts"):
+    total, = c.execute("SELECT SUM(amount) FROM ledger WHERE user_id = ?", (user,)).fetchone()
+    if chips != total: print(f"FAIL: {user} holds {chips} but the ledger adds up to {total}"); sys.exit(1)
+PY
 if [ -n "$KEEP" ]; then
   mkdir -p "$KEEP"
   cp "$WORK/chat.png" "$KEEP/chat-balloons$SUFFIX.png"
