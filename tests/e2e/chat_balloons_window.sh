@@ -1,8 +1,9 @@
 #!/bin/bash
 # The chat balloons in the window: a windowed player and a headless one are matched; each writes a
-# line and the windowed player's screenshot shows both balloons, its own beside its plate and the
-# other's beside the opponent's. The checks: a real 9:16 picture, both balloons drawn (their
-# boxes' cream inside their rectangles from the scene dump).
+# line (the other's of the keyboard's full 30 characters, which wraps inside its balloon) and the
+# windowed player's screenshot shows both balloons, its own beside its plate and the other's
+# beside the opponent's. The checks: a real 9:16 picture, both balloons drawn (their boxes' cream
+# inside their rectangles from the scene dump).
 # Usage: chat_balloons_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshot)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copy gets "-1080").
 . "$(dirname "$0")/lib/common.sh"
@@ -17,7 +18,7 @@ autoplay off
 wait 2
 tap Table/ChatToggleArea/Chat
 type Merhaba, iyi oyunlar!
-waitfor 20 Table/OpponentBalloon/Text text=Sana da, bol şans!
+waitfor 20 Table/OpponentBalloon/Text text=Sana da bol şans, görüşürüz :)
 expect Table/MyBalloon/Text text=Merhaba, iyi oyunlar!
 wait 0.4
 screenshot $WORK/chat.png
@@ -33,7 +34,7 @@ waitfor 300 Table/ChatToggleArea visible
 autoplay off
 waitfor 60 Table/OpponentBalloon/Text text=Merhaba, iyi oyunlar!
 tap Table/ChatToggleArea/Chat
-type Sana da, bol şans!
+type Sana da bol şans, görüşürüz :)
 waitfor 120 GameEnd visible
 quit
 EOF
@@ -68,8 +69,10 @@ for name in ("Table/MyBalloon", "Table/OpponentBalloon"):
     found = [n for r in dump for n in nodes(r) if n.get("path") == name]
     if not found or found[0].get("scaledAway"): print(f"FAIL: {name} is not shown"); sys.exit(1)
     x, y, bw, bh = found[0]["rect"]
-    # Half way along, above the text: the balloon's cream.
-    px = img.getpixel((int((x + bw / 2) * scale), int((y + 18) * scale)))
+    # The dump's rectangles count from the bottom. Half way along, just under the box's top
+    # edge and above the text: the balloon's cream.
+    top = 1920 - (y + bh)
+    px = img.getpixel((int((x + bw / 2) * scale), int((top + 14) * scale)))
     if min(px) < 200: print(f"FAIL: {name} is not drawn at its place: {px}"); sys.exit(1)
 PY
 /usr/bin/python3 - "$WORK/s/zarvento.db" <<'PY' || exit 1
