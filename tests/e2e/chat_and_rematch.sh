@@ -112,9 +112,16 @@ wait 3
 quit
 EOF_B
 
-client a --autoplay --matches 10 --points 21 --script "$WORK/a.txt" &
+# Half the usual pace: the rematch table waits 10 game seconds for the other player, and that
+# wait must hold the other client's answer even on a loaded machine.
+player() {
+  local name=$1; shift
+  timeout 600 "$BIN/zarvento" --headless --server "http://127.0.0.1:$PORT" --server-key "$KEY" \
+    --data-dir "$WORK/$name" --time-scale 5 "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
+}
+player a --autoplay --matches 10 --points 21 --script "$WORK/a.txt" &
 A=$!
-client b --autoplay --matches 10 --points 21 --script "$WORK/b.txt" &
+player b --autoplay --matches 10 --points 21 --script "$WORK/b.txt" &
 B=$!
 wait $A || fail "client a exited $?: $(grep -m1 automation "$WORK/a.err" || tail -n 3 "$WORK/a.err")"
 wait $B || fail "client b exited $?: $(grep -m1 automation "$WORK/b.err" || tail -n 3 "$WORK/b.err")"
