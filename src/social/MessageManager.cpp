@@ -161,6 +161,10 @@ void MessageManager::ParseAndFireEventFromSilentChat(const std::string& content,
     auto request = Wire::DuelloRequest::Read(*message);
     Post(ShowDuelloRequest(request.name, request.ppUrl, senderId, std::to_string(TableManager::CurrentRoomId())));
   } else if (action == Wire::DirectAction::kDuelloResponse && !fromMe) {
+    // Only the player asked can refuse: the refusal takes the player off the table, and any
+    // player may write to any other.
+    if (_duelloAskedOf.empty() || senderId != _duelloAskedOf) return;
+    _duelloAskedOf.clear();
     Post(LoadingEvent(false, kLoadingText));
     Post(ShowDuelloResponse());
   }
@@ -177,6 +181,7 @@ void MessageManager::SendMessageToBalloons(const std::string& content, const std
 
 void MessageManager::JoinChat(const std::string& opponentId) {
   _currentOpponentId = opponentId;
+  _duelloAskedOf.clear();  // a new match: any rematch question is over
   if (opponentId.empty() || HasChannel(opponentId) || UserModelManager::IsBot(opponentId)) return;
   StartTask(JoinOpponentChannel(opponentId));
 }
@@ -255,6 +260,7 @@ void MessageManager::SendDuelloRequest() {
   nm->PlayMatchWithFriend(TableManager::CurrentRoomId(), UserModelManager::UserId(), true, true, "", "")
       .Then([this, alive, opponentId](const Result<bool>& created) {
         if (!alive.lock() || !created || !created.value()) return;
+        _duelloAskedOf = opponentId;
         StartTask(WriteRoutine(opponentId, Wire::DuelloRequest{UserModelManager::UserName(), UserModelManager::PpUrl()}
                                                .Write()
                                                .dump()));

@@ -88,6 +88,8 @@ class MessageManager : public Behaviour, public IMessageManager {
 
   std::map<std::string, std::string> _chatChannelList;  // the other player's id → channel id
   std::string _currentOpponentId;
+  // The player asked for a rematch, until the answer or the next match.
+  std::string _duelloAskedOf;
   std::vector<std::string> _badWords{""};
   BadWordFilter _filter;
   std::weak_ptr<ISocket> _listenedSocket;

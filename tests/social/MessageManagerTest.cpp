@@ -267,9 +267,10 @@ TEST_F(MessageManagerTest, ReceivedSignallingBecomesEventsOnlyWhereThePlayerCanA
   EXPECT_EQ(duelloResponses, 0);
   EXPECT_TRUE(chats.empty());
 
+  // A refusal when the player asked nobody for a rematch takes nothing away.
   Receive(kOpponent, refusal);
-  EXPECT_EQ(duelloResponses, 1);
-  EXPECT_EQ(loadings, (std::vector<std::pair<bool, std::string>>{{false, "YÜKLENİYOR"}}));
+  EXPECT_EQ(duelloResponses, 0);
+  EXPECT_TRUE(loadings.empty());
 }
 
 TEST_F(MessageManagerTest, RematchRequestOpensTheTableFirstAndAsksOnlyWhenItIsOpen) {
@@ -298,6 +299,16 @@ TEST_F(MessageManagerTest, RematchRequestOpensTheTableFirstAndAsksOnlyWhenItIsOp
   EXPECT_EQ(sent[0].value("content", ""),
             (Wire::DuelloRequest{UserModelManager::UserName(), UserModelManager::PpUrl()}.Write().dump()));
   EXPECT_EQ(json::parse(sent[0].value("content", "")).value("action", ""), "duelloRequest");
+
+  // Only the player asked can refuse, once.
+  loadings.clear();
+  const std::string refusal = Wire::DuelloResponse{}.Write().dump();
+  Receive("x-3", refusal);
+  EXPECT_EQ(duelloResponses, 0);
+  Receive(kOpponent, refusal);
+  Receive(kOpponent, refusal);
+  EXPECT_EQ(duelloResponses, 1);
+  EXPECT_EQ(loadings, (std::vector<std::pair<bool, std::string>>{{false, "YÜKLENİYOR"}}));
 
   // The refusal goes to the current opponent only while its channel is kept.
   messages->RejectDuelloRequest();
