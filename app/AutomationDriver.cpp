@@ -141,6 +141,12 @@ Result<std::vector<Command>> AutomationDriver::Parse(std::string_view script) {
       if (rest != "on" && rest != "off") return LineError(lineNo, "autoplay needs on or off");
       c.kind = Command::Kind::Autoplay;
       c.text = std::string(rest);
+    } else if (word == "do") {
+      auto [name, args] = SplitWord(rest);
+      if (name.empty()) return LineError(lineNo, "do needs an action");
+      c.kind = Command::Kind::Do;
+      c.path = std::string(name);
+      c.text = std::string(args);
     } else if (word == "dump" && rest.empty()) {
       c.kind = Command::Kind::Dump;
     } else if (word == "screenshot") {
@@ -276,6 +282,11 @@ Status AutomationDriver::Execute(const Command& c) {
       if (!autoplay) return Error{"this run has no autoplay (--autoplay)"};
       autoplay(c.text == "on");
       return Unit{};
+    case Command::Kind::Do: {
+      auto action = actions.find(c.path);
+      if (action == actions.end()) return Error{"no action '" + c.path + "' in this build"};
+      return action->second(c.text);
+    }
     case Command::Kind::Wait:
     case Command::Kind::WaitFor:
     case Command::Kind::Quit:

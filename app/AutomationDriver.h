@@ -9,11 +9,14 @@
 //   dump                          the active scene tree as one line of JSON on stdout
 //   screenshot FILE               through the window's hook; headless: an error line, the script goes on
 //   autoplay off|on               holds --autoplay where it is, or lets it go on (a still end screen, say)
+//   do ACTION [ARGS]              one of the app's named actions (see `actions`), for what a
+//                                 script cannot tap in this build
 //   quit                          ends the run with exit code 0
 // Blank lines and lines starting with '#' are skipped. A failed expect, waitfor or tap ends the
 // run with exit code 1 and a message naming the line; the end of the script is a quit.
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,12 +31,12 @@ class GameObject;
 class AutomationDriver : public Behaviour {
  public:
   struct Command {
-    enum class Kind { Tap, Wait, WaitFor, Type, KeyBack, Expect, Dump, Screenshot, Autoplay, Quit };
+    enum class Kind { Tap, Wait, WaitFor, Type, KeyBack, Expect, Dump, Screenshot, Autoplay, Do, Quit };
     Kind kind = Kind::Quit;
     int line = 0;
-    std::string path;       // tap, waitfor, expect; the file of screenshot
+    std::string path;       // tap, waitfor, expect; the file of screenshot; the action of do
     std::string condition;  // waitfor, expect: "visible", "hidden" or "text=…"
-    std::string text;       // type; autoplay: "on" or "off"
+    std::string text;       // type; autoplay: "on" or "off"; do: the arguments
     double seconds = 0;     // wait, waitfor
     std::string source;     // the line as written, for messages
   };
@@ -58,6 +61,8 @@ class AutomationDriver : public Behaviour {
   std::function<Status(const std::string& file)> screenshot;
   // Holds (false) or releases (true) the autoplayer; null: `autoplay` fails (no --autoplay).
   std::function<void(bool on)> autoplay;
+  // Named actions for `do NAME ARGS`; an unknown name or an error ends the run.
+  std::map<std::string, std::function<Status(const std::string& args)>> actions;
   // Called once when the script ends: 0 after quit or the last line, 1 after a failure.
   std::function<void(int exitCode)> finished;
   std::ostream* out = nullptr;  // dump; null: stdout

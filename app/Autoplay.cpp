@@ -71,6 +71,7 @@ void Autoplay::MatchFound(const MatchFoundEvent& e) { _matchId = e.MatchId(); }
 
 void Autoplay::GameCreated(const CreateGameResponse& e) {
   if (!e.MatchId().empty()) _matchId = e.MatchId();
+  if (_ended) _nextMatchCreated = true;
 }
 
 void Autoplay::MatchEnded(const EndGameEvent& e) {
@@ -256,13 +257,31 @@ void Autoplay::StepPlaying(double now) {
 void Autoplay::StepEnding(double now) {
   // The end screen's buttons slide in; a player taps "back to the lobby" once it has arrived.
   GameObject* back = Scene::Find("GameEnd/ReturnHolder/ReturnLobby");
+  // A rematch or an invitation taken meanwhile (a script's taps): the next match is on the table.
+  if (_nextMatchCreated) {
+    CountEndedMatch();
+    if (_phase != Phase::Done) {
+      _phase = Phase::Playing;
+      _matchSince = now;
+    }
+    return;
+  }
   if (DismissPopup()) return;
   if (!AutomationDriver::IsVisible(back) || back->transform().localPosition().y != GameEndManager::kReturnShownY) {
     if (now - _matchSince > options.matchLimitSeconds + 60) Fail("the end screen never offered the way back");
     return;
   }
   if (!TapObject(back, "GameEnd/ReturnHolder/ReturnLobby")) return;
+  CountEndedMatch();
+  if (_phase == Phase::Done) return;
+  _matchId.clear();
+  _phase = Phase::Lobby;
+  Wait(1);
+}
+
+void Autoplay::CountEndedMatch() {
   _ended.reset();
+  _nextMatchCreated = false;
   _failedSearches = 0;
   if (!_results.empty()) {
     _results.back().chips = UserModelManager::Chips();
@@ -272,9 +291,6 @@ void Autoplay::StepEnding(double now) {
     Finish(0);
     return;
   }
-  _matchId.clear();
-  _phase = Phase::Lobby;
-  Wait(1);
 }
 
 // --- helpers ----------------------------------------------------------------------------------

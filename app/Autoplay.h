@@ -83,6 +83,8 @@ class Autoplay : public Behaviour {
   void StepPlaying(double now);
   void StepEnding(double now);
   // Taps the dismissing button of the top popup; false when none is open.
+  // The ended match counted and printed; Done after the last one.
+  void CountEndedMatch();
   bool DismissPopup();
   // The room to play; empty (after failing the run) when there is none.
   std::optional<int> ChooseRoom();
@@ -100,6 +102,8 @@ class Autoplay : public Behaviour {
   double _matchSince = 0;
   std::string _matchId;
   std::optional<EndGameEvent> _ended;
+  // A match was dealt after the last one ended and before its end screen was left.
+  bool _nextMatchCreated = false;
   bool _searchFailed = false;
   int _failedSearches = 0;
   double _myTurnSince = -1;

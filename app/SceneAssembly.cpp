@@ -4,6 +4,7 @@
 
 #include "ActiveFollower.h"
 #include "LobbyNetwork.h"
+#include "MessageNetwork.h"
 #include "RoomPictures.h"
 #include "ScreensNetwork.h"
 #include "TableNetwork.h"
@@ -72,6 +73,7 @@ void SceneAssembly::Build() {
   BuildPopups();
   BuildAds();
   LinkManagers();
+  BuildMessages();
   BuildInvitations();
 
   // The managers subscribe first (the room pictures before the carousels that use them), then

@@ -51,6 +51,8 @@ class ProfileAreaManager;
 class FacebookManager;
 class AdManager;
 class OpenAddAdManager;
+class MessageManager;
+class MessageNetwork;
 
 class SceneAssembly {
  public:
@@ -101,6 +103,7 @@ class SceneAssembly {
   FacebookManager* facebook = nullptr;
   AdManager* adManager = nullptr;
   OpenAddAdManager* openAdManager = nullptr;
+  MessageManager* messages = nullptr;
 
  private:
   // One per screen (MenuScreen.cpp, LobbyScreen.cpp, TableScreen.cpp, PopupScreens.cpp, …).
@@ -120,6 +123,7 @@ class SceneAssembly {
   void LinkAds();
   void LinkManagers();
   void BuildInvitations();  // InviteScreen.cpp
+  void BuildMessages();  // MessageScreens.cpp
   GameObject* Template(const std::string& name);
 
   std::unique_ptr<IAudioDevice> _audioDevice;
@@ -128,6 +132,7 @@ class SceneAssembly {
   std::unique_ptr<TableNetwork> _tableNetwork;
   std::unique_ptr<ScreensNetwork> _screensNetwork;
   std::unique_ptr<LobbyNetwork> _lobbyNetwork;
+  std::unique_ptr<MessageNetwork> _messageNetwork;
   // Prefabs outside the scene: the 52 cards and the popup views.
   std::vector<std::unique_ptr<GameObject>> _templates;
 

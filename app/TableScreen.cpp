@@ -199,12 +199,12 @@ void SceneAssembly::BuildTable() {
   chatLabel->gameObject()->transform().SetLocalPosition({30, 2, 0});
   chatLabel->gameObject()->rectTransform()->sizeDelta = {140, 70};
   chatArea->SetActive(false);
-  Image* myBalloon = Panel("MyBalloon", _table, 120, -300, 560, 110, Color::white(), "", false);
+  Image* myBalloon = Panel("MyBalloon", _table, 120, -300, 560, 130, Color::white(), "UI/balloon", false);
   chat->myBalloon = myBalloon->gameObject();
-  chat->myChatText = Label("Text", chat->myBalloon, 0, 0, 540, 100, "", 36, Color::black());
-  Image* opponentBalloon = Panel("OpponentBalloon", _table, 120, 320, 560, 110, Color::white(), "", false);
+  chat->myChatText = Label("Text", chat->myBalloon, 0, 0, 520, 120, "", 36, Color::black());
+  Image* opponentBalloon = Panel("OpponentBalloon", _table, 120, 320, 560, 130, Color::white(), "UI/balloon", false);
   chat->opponentBalloon = opponentBalloon->gameObject();
-  chat->opponentChatText = Label("Text", chat->opponentBalloon, 0, 0, 540, 100, "", 36, Color::black());
+  chat->opponentChatText = Label("Text", chat->opponentBalloon, 0, 0, 520, 120, "", 36, Color::black());
   for (GameObject* balloon : {chat->myBalloon, chat->opponentBalloon}) balloon->transform().SetLocalScale({0, 0, 1});
 
   Image* pisti = Panel("PistiBanner", _table, 0, 200, 760, 220, Color::white(), "UI/button_red", false);

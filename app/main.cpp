@@ -16,6 +16,7 @@
 #include "CommandLine.h"
 #include "EmbeddedServer.h"
 #include "EmbeddedServerWatch.h"
+#include "MessageScreens.h"
 #include "SceneAssembly.h"
 #include "core/persistentlog/Logger.h"
 #include "core/persistentlog/PistiLogger.h"
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
     driver->finished = quitWith;
     if (renderer) driver->screenshot = [&renderer](const std::string& file) { return renderer->Screenshot(file); };
     if (autoplay) driver->autoplay = [autoplay](bool on) { autoplay->held = !on; };
+    AddMessageActions(*driver, assembly->messages);
     driver->Play(*script);
   }
   InstallQuitCheck(options);

@@ -3,6 +3,9 @@
 // chat, rematch and play requests). The scene assembly links the real manager; a null link means
 // the feature is not in this build and callers skip the call.
 #include <string>
+#include <vector>
+
+#include "platform/gameserver/GameServerTypes.h"
 
 class IMessageManager {
  public:
@@ -18,4 +21,7 @@ class IMessageManager {
   virtual void AcceptPlayRequest(const std::string& /*uid*/, const std::string& /*roomId*/,
                                  const std::string& /*matchId*/) {}
   virtual void RejectDuelloRequest() {}
+  // After every load of the friend list: a channel with each mutual friend (isFirst: the first
+  // load of this login).
+  virtual void LinkAllFriends(const std::vector<Friend>& /*friends*/, bool /*isFirst*/) {}
 };

@@ -158,6 +158,7 @@ TEST(AutomationScript, RefusesWhatItCannotReadNamingTheLine) {
                         Case{"key home", "line 1: unknown key 'home'"},
                         Case{"tap", "line 1: tap needs a path"},
                         Case{"autoplay pause", "line 1: autoplay needs on or off"},
+                        Case{"do", "line 1: do needs an action"},
                         Case{"quit now", "line 1: unknown command"}}) {
     auto commands = AutomationDriver::Parse(c.script);
     ASSERT_FALSE(commands.ok()) << c.script;
@@ -284,6 +285,21 @@ TEST_F(AutomationDriverTest, AutoplayHoldsAndReleasesThroughItsHookAndFailsWitho
   exitCodes.clear();
   EXPECT_EQ(Play("autoplay off\nautoplay on"), 0);
   EXPECT_EQ(calls, (std::vector<bool>{false, true}));
+}
+
+TEST_F(AutomationDriverTest, DoRunsTheNamedActionWithItsArgumentsAndFailsOnAnUnknownOne) {
+  std::vector<std::string> invited;
+  driver->actions["invite"] = [&invited](const std::string& args) -> Status {
+    if (args.empty()) return Error{"invite needs a user id"};
+    invited.push_back(args);
+    return Unit{};
+  };
+  EXPECT_EQ(Play("do invite u-2 \ndo invite"), AutomationDriver::kFailedExitCode);
+  EXPECT_EQ(invited, std::vector<std::string>{"u-2"});
+  EXPECT_NE(err.str().find("line 2: do invite failed: invite needs a user id"), std::string::npos) << err.str();
+  exitCodes.clear();
+  EXPECT_EQ(Play("do share"), AutomationDriver::kFailedExitCode);
+  EXPECT_NE(err.str().find("no action 'share' in this build"), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Channels.h"
 #include "DeviceLogin.h"
 #include "EconomyRpcPayloads.h"
+#include "DirectMessages.h"
 #include "Envelope.h"
 #include "Friends.h"
 #include "Leaderboard.h"
@@ -268,7 +269,14 @@ TEST_F(WireContract, EveryServerMessageIsReadByTheClientAsWrittenAndEveryClientM
   Accepted(b, Protocol::kNotificationsDelete, Wire::NotificationsDeleteRequest{{notifications[0].id}}.Write());
   json channel = Accepted(a, Protocol::kChannelJoin, Wire::ChannelJoinRequest{b.userId}.Write());
   const std::string channelId = Wire::Channel::Read(channel[std::string(Protocol::kChannel)]).id;
-  Accepted(a, Protocol::kChannelMessageSend, Wire::ChannelMessageSendRequest{channelId, R"({"message":"Merhaba"})"}.Write());
+  Accepted(a, Protocol::kChannelMessageSend,
+           Wire::ChannelMessageSendRequest{channelId, Wire::ChatLine{"Merhaba"}.Write().dump()}.Write());
+  // What one client writes into the channel reaches the other as written.
+  auto delivered = b.peer->Pushes(std::string(Protocol::kChannelMessage));
+  ASSERT_EQ(delivered.size(), 1u);
+  const json line = json::parse(Wire::ChannelMessage::Read(delivered[0]).content);
+  EXPECT_EQ(Wire::DirectMessageAction(line), Wire::DirectAction::kChat);
+  EXPECT_EQ(Wire::ChatLine::Read(line).message, "Merhaba");
   Accepted(a, Protocol::kChannelLeave, Wire::ChannelLeaveRequest{channelId}.Write());
   Accepted(a, Protocol::kLeaderboardRecordsList, Wire::LeaderboardRecordsListRequest{"top25", 25, ""}.Write());
   Accepted(a, Protocol::kAccountUpdate, Wire::AccountUpdateRequest{"Ayşe", "https://p/a.png"}.Write());
@@ -330,6 +338,14 @@ TEST(WireCatalogue, EveryTypeReadsBackWhatItsWriterWrote) {
       {"Channel", [&] { return same(Wire::Channel{"c1", {p}, p}); }},
       {"ChannelMessage", [&] { return same(Wire::ChannelMessage{"c1", "msg1", "u1", "Ayşe", R"({"m":1})", 1700000000}); }},
       {"ChannelMessageAck", [&] { return same(Wire::ChannelMessageAck{"c1", "msg1", 1700000000}); }},
+      {"ChatLine", [&] { return same(Wire::ChatLine{"Merhaba <b>dostum</b>"}); }},
+      {"DuelloRequest", [&] { return same(Wire::DuelloRequest{"Ayşe", "http://p/a"}); }},
+      {"DuelloResponse", [&] { return same(Wire::DuelloResponse{}); }},
+      {"PlayInvitation", [&] {
+         return same(Wire::PlayInvitation{"u2", "3", "500", "Ayşe", "http://p/a", "m1"}) &&
+                same(Wire::PlayInvitation{"u2", "3", "500", "Ayşe", "http://p/a", std::nullopt});
+       }},
+      {"PreFriend", [&] { return same(Wire::PreFriend{"u2", "u1"}); }},
       {"NotificationList", [&] {
          Wire::NotificationList answer, push;
          answer.notifications.push_back(Wire::Notification{"n1", "konu", R"({"a":1})", -2, "u2", 1700000000});

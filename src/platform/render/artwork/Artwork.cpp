@@ -29,6 +29,7 @@ SDL_Surface* UiButtonRed() { return DecorArt::UiPiece("button_red"); }
 SDL_Surface* UiPanel() { return DecorArt::UiPiece("panel"); }
 SDL_Surface* UiButtonDark() { return DecorArt::UiPiece("button_dark"); }
 SDL_Surface* UiPlate() { return DecorArt::UiPiece("plate"); }
+SDL_Surface* UiBalloon() { return DecorArt::UiPiece("balloon"); }
 SDL_Surface* UiGlow() { return DecorArt::UiPiece("glow"); }
 SDL_Surface* UiBackdrop() { return DecorArt::UiPiece("backdrop"); }
 SDL_Surface* IconSoundOn() { return DecorArt::Icon("sound_on"); }
@@ -61,6 +62,7 @@ constexpr Fixed kFixed[] = {
     {"UI/button_red", 128, 128, &UiButtonRed, 44},
     {"UI/panel", 128, 128, &UiPanel, 48},
     {"UI/plate", 128, 128, &UiPlate, 48},
+    {"UI/balloon", 128, 128, &UiBalloon, 48},
     {"UI/glow", 128, 128, &UiGlow, 48},
     {"UI/backdrop", 270, 480, &UiBackdrop, 0},
     {"Icons/sound_on", 128, 128, &IconSoundOn, 0},

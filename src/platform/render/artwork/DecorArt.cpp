@@ -308,6 +308,7 @@ SDL_Surface* DecorArt::UiPiece(const char* kind) {
   if (k == "button_dark") return Button(Palette::Slate, Palette::SlateDark);
   if (k == "panel") return PanelPiece(Palette::Surface, Palette::SurfaceDark, 0.45f);
   if (k == "plate") return PanelPiece(Color::FromBytes(22, 56, 41), Color::FromBytes(10, 32, 23), 0.3f);
+  if (k == "balloon") return PanelPiece(Palette::Cream, Color::FromBytes(232, 226, 206), 0.7f);
   if (k == "glow") return GlowRing();
   if (k == "backdrop") return Backdrop();
   if (k == "round") {

@@ -1,0 +1,89 @@
+#!/bin/bash
+# The chat balloons in the window: a windowed player and a headless one are matched; each writes a
+# line (the other's of the keyboard's full 30 characters, which wraps inside its balloon) and the
+# windowed player's screenshot shows both balloons, its own beside its plate and the other's
+# beside the opponent's. The checks: a real 9:16 picture, both balloons drawn (their boxes' cream
+# inside their rectangles from the scene dump).
+# Usage: chat_balloons_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshot)
+# ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copy gets "-1080").
+. "$(dirname "$0")/lib/common.sh"
+KEEP=${2:-}
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
+/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
+start_server s --bot-wait 300 --bot-delay 0.05
+
+cat >"$WORK/window.txt" <<EOF
+waitfor 300 Table/ChatToggleArea visible
+autoplay off
+wait 2
+tap Table/ChatToggleArea/Chat
+type Merhaba, iyi oyunlar!
+waitfor 20 Table/OpponentBalloon/Text text=Sana da bol şans, görüşürüz :)
+expect Table/MyBalloon/Text text=Merhaba, iyi oyunlar!
+wait 0.4
+screenshot $WORK/chat.png
+dump
+tap Table/LeaveButton
+waitfor 10 Popups/Layer/Popup/OkCancelArea/Ok visible
+tap Popups/Layer/Popup/OkCancelArea/Ok
+waitfor 60 GameEnd visible
+quit
+EOF
+cat >"$WORK/partner.txt" <<EOF
+waitfor 300 Table/ChatToggleArea visible
+autoplay off
+waitfor 60 Table/OpponentBalloon/Text text=Merhaba, iyi oyunlar!
+tap Table/ChatToggleArea/Chat
+type Sana da bol şans, görüşürüz :)
+waitfor 120 GameEnd visible
+quit
+EOF
+
+WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
+SUFFIX=""
+[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
+SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
+client partner --autoplay --matches 5 --points 21 --script "$WORK/partner.txt" &
+P=$!
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
+  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$WORK/window" --time-scale 4 \
+  --script "$WORK/window.txt" --autoplay --matches 5 --points 21 >"$WORK/window.out" 2>"$WORK/window.err"
+rc=$?
+[ $rc = 0 ] || fail "the windowed client exited $rc: $(grep -m1 automation "$WORK/window.err" || tail -n 3 "$WORK/window.err")"
+wait $P || fail "the partner exited $?: $(grep -m1 automation "$WORK/partner.err" || tail -n 3 "$WORK/partner.err")"
+grep -q "needs a window" "$WORK/window.err" && fail "the client ran without a window"
+
+/usr/bin/python3 - "$WORK/chat.png" "$WORK/window.out" <<'PY' || exit 1
+import json, sys
+from PIL import Image
+shot, out = sys.argv[1:]
+img = Image.open(shot).convert("RGB")
+w, h = img.size
+if w * 16 != h * 9: print(f"FAIL: {w}x{h} is not 9:16"); sys.exit(1)
+dump = [json.loads(l) for l in open(out, encoding="utf-8") if l.startswith("[")][-1]
+def nodes(n):
+    yield n
+    for c in n.get("children", []): yield from nodes(c)
+scale = w / 1080
+for name in ("Table/MyBalloon", "Table/OpponentBalloon"):
+    found = [n for r in dump for n in nodes(r) if n.get("path") == name]
+    if not found or found[0].get("scaledAway"): print(f"FAIL: {name} is not shown"); sys.exit(1)
+    x, y, bw, bh = found[0]["rect"]
+    # The dump's rectangles count from the bottom. Half way along, just under the box's top
+    # edge and above the text: the balloon's cream.
+    top = 1920 - (y + bh)
+    px = img.getpixel((int((x + bw / 2) * scale), int((top + 14) * scale)))
+    if min(px) < 200: print(f"FAIL: {name} is not drawn at its place: {px}"); sys.exit(1)
+PY
+/usr/bin/python3 - "$WORK/s/zarvento.db" <<'PY' || exit 1
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+for user, chips in c.execute("SELECT user_id, chips FROM accounts"):
+    total, = c.execute("SELECT SUM(amount) FROM ledger WHERE user_id = ?", (user,)).fetchone()
+    if chips != total: print(f"FAIL: {user} holds {chips} but the ledger adds up to {total}"); sys.exit(1)
+PY
+if [ -n "$KEEP" ]; then
+  mkdir -p "$KEEP"
+  cp "$WORK/chat.png" "$KEEP/chat-balloons$SUFFIX.png"
+fi
+echo "ok: both chat balloons drawn at ${WIDTH}px"
