@@ -17,7 +17,6 @@
 #include "screens/UIManager.h"
 #include "social/InviteFriendManager.h"
 #include "social/InviteFriendRow.h"
-#include "social/PlayInvitations.h"
 #include "social/SendNotifPopup.h"
 #include "social/ShareManager.h"
 #include "table/GameManager.h"
@@ -82,13 +81,8 @@ void SceneAssembly::BuildInvitations() {
   MakeButton("InviteButton", waiting, 0, -280, 520, 120, "ARKADAŞ DAVET ET", kButton)
       ->onClick.AddListener([this] { um->ShowInviteFriendPanel(); });
 
-  // --- the play invitation between friends --------------------------------------------------
-  auto* invitations = GameObject::Create("PlayInvitations", _controllers)->AddComponent<PlayInvitations>();
-  invitations->nm = nm;
-  invitations->isGameAreaActive = [this] { return um->IsActiveGameArea(); };
-  invitations->isMatchmakingActive = [this] { return matchmaking->IsActive(); };
-  if (!pm->mm) pm->mm = invitations;
-  ifm->mm = pm->mm;
+  // The play invitation between friends goes through the message manager.
+  ifm->mm = messages;
 
   // --- the menu: a table for a friend, in the current room --------------------------------
   GameObject* foot = _menu->Find("Foot");

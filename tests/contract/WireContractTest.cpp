@@ -23,7 +23,6 @@
 #include "MatchStatePayloads.h"
 #include "ProfileRpcPayloads.h"
 #include "Notifications.h"
-#include "PlayInvitation.h"
 #include "Presence.h"
 #include "PushRpcPayloads.h"
 #include "SessionRpcPayloads.h"
@@ -389,10 +388,6 @@ TEST(WireCatalogue, EveryTypeReadsBackWhatItsWriterWrote) {
        }},
       {"OnlineCount", [&] { return same(Wire::OnlineCount{42}); }},
       {"DeviceSession", [&] { return same(Wire::DeviceSession{"tok", "u1", "user1", true, 1700000000, 1800000000}); }},
-      {"PlayInvitation", [&] {
-         return same(Wire::PlayInvitation{"u2", "1", "1000", "Ayşe", "http://p/a", "m1"}) &&
-                same(Wire::PlayInvitation{"u2", "1", "1000", "Ayşe", "http://p/a", ""});
-       }},
       {"ReminderPushPayload", [&] {
          Wire::ReminderPushPayload value{"u2", "push-2"};
          return Wire::ReminderPushPayload::Read(json::parse(value.Write().dump())) == value;

@@ -1,9 +1,8 @@
 // Invitations and sharing: the reminder push's choice, the friend link, the invite list with its
-// once-per-friend guard, and the play invitation's receiving rules.
+// once-per-friend guard.
 #include <gtest/gtest.h>
 
 #include "LoginData.h"
-#include "PlayInvitation.h"
 #include "core/CoreFixture.h"
 #include "core/UserModel.h"
 #include "core/UserModelManager.h"
@@ -23,7 +22,6 @@
 #include "social/IMessageManager.h"
 #include "social/InviteFriendManager.h"
 #include "social/InviteFriendRow.h"
-#include "social/PlayInvitations.h"
 #include "social/ReminderPush.h"
 #include "social/ShareManager.h"
 
@@ -235,76 +233,4 @@ TEST_F(Invitations, ACancelledFriendTableSetsThePlayerOnlineAndForgetsTheSavedMa
   EXPECT_TRUE(PlayerPrefs::HasKey(NetworkManager::MATCH_ID));
   ifm->Hide(true);
   EXPECT_FALSE(PlayerPrefs::HasKey(NetworkManager::MATCH_ID));
-}
-
-TEST_F(Invitations, APlayInvitationPopsUpOnlyForThisOnlinePlayerOffTheTableWithInvitationsOn) {
-  GameObject* object = GameObject::Create("PlayInvitations");
-  auto* invitations = object->AddComponent<PlayInvitations>();
-  bool atTable = false, searching = false;
-  invitations->isGameAreaActive = [&] { return atTable; };
-  invitations->isMatchmakingActive = [&] { return searching; };
-  std::vector<PlayWithMeEvent> shown;
-  struct Listener {
-    std::vector<PlayWithMeEvent>* shown;
-    void On(const PlayWithMeEvent& e) { shown->push_back(e); }
-  } listener{&shown};
-  EventBus::Instance().Subscribe(&listener, &Listener::On);
-
-  const std::string forMe = Wire::PlayInvitation{"me-1", "1", "1000", "Ali", "http://p/a", "m7"}.Write().dump();
-  struct Case {
-    const char* name;
-    std::string sender, content;
-    PlayerStatus status;
-    bool atTable, searching;
-    const char* invitesSwitch;
-    bool popup;
-  };
-  const Case cases[] = {
-      {"for me, online", "f-1", forMe, PlayerStatus::Online, false, false, "1", true},
-      {"for someone else", "f-1", Wire::PlayInvitation{"other", "1", "1000", "Ali", "", ""}.Write().dump(),
-       PlayerStatus::Online, false, false, "1", false},
-      {"while playing", "f-1", forMe, PlayerStatus::InGame, false, false, "1", false},
-      {"at the table", "f-1", forMe, PlayerStatus::Online, true, false, "1", false},
-      {"searching", "f-1", forMe, PlayerStatus::Online, false, true, "1", false},
-      {"invitations off", "f-1", forMe, PlayerStatus::Online, false, false, "0", false},
-      {"my own echo", "me-1", forMe, PlayerStatus::Online, false, false, "1", false},
-      {"another action", "f-1", R"({"action":"chat","message":"play","to":"me-1"})", PlayerStatus::Online, false, false, "1", false},
-      {"no JSON", "f-1", "play", PlayerStatus::Online, false, false, "1", false},
-  };
-  for (const Case& c : cases) {
-    shown.clear();
-    UserModelManager::SetCurrentStatus(c.status);
-    atTable = c.atTable;
-    searching = c.searching;
-    PlayerPrefs::SetString(Utils::Constants::GAME_INVITE_KEY, c.invitesSwitch);
-    invitations->OnChannelMessage(c.sender, c.content);
-    EXPECT_EQ(shown.size(), c.popup ? 1u : 0u) << c.name;
-  }
-  shown.clear();
-  UserModelManager::SetCurrentStatus(PlayerStatus::Online);
-  atTable = searching = false;
-  PlayerPrefs::SetString(Utils::Constants::GAME_INVITE_KEY, "1");
-  invitations->OnChannelMessage("f-1", forMe);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].SenderUid(), "f-1");
-  EXPECT_EQ(shown[0].DisplayName(), "Ali");
-  EXPECT_EQ(shown[0].Bet(), "1000");
-  EXPECT_EQ(shown[0].RoomId(), "1");
-  EXPECT_EQ(shown[0].MatchId(), "m7");
-  EventBus::Instance().UnsubscribeAll(&listener);
-}
-
-TEST_F(Invitations, TheInvitationNamesTheLobbyTableOnlyWhenThePlayerOpenedOne) {
-  PlayerPrefs::SetString(NetworkManager::MATCH_ID, "m9");
-  TableManager::SetFromLobby(false);
-  const auto friendTable = PlayInvitations::Invitation("f-1", "1000", 1);
-  EXPECT_EQ(friendTable.lobby, "");
-  EXPECT_FALSE(friendTable.Write().contains("lobby"));
-  TableManager::SetFromLobby(true);
-  EXPECT_EQ(PlayInvitations::Invitation("f-1", "1000", 1).lobby, "m9");
-  // Keys in the order the receiving side expects, all texts.
-  std::vector<std::string> keys;
-  const nlohmann::ordered_json written = PlayInvitations::Invitation("f-1", "1000", 1).Write();
-  for (const auto& item : written.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"action", "to", "roomId", "bet", "sender", "senderPp", "lobby"}));
 }
