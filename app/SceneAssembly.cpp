@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ActiveFollower.h"
+#include "PurchaseNetwork.h"
 #include "RoomPictures.h"
 #include "ScreensNetwork.h"
 #include "TableNetwork.h"
@@ -68,8 +69,11 @@ void SceneAssembly::Build() {
   BuildTable();
   BuildMatchmaking();
   BuildGameEnd();
+  BuildStore();
+  BuildSettingsPanel();
   BuildIntroAndLoading();
   BuildPopups();
+  BuildStoreDialog();
   LinkManagers();
 
   // The managers subscribe first (the room pictures before the carousels that use them), then

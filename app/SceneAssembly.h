@@ -44,6 +44,10 @@ class RoomPictures;
 class TableNetwork;
 class ScreensNetwork;
 class LobbyNetwork;
+class PurchaseManager;
+class PurchaseNetwork;
+class SettingsPanelManager;
+class SettingsManager;
 
 class SceneAssembly {
  public:
@@ -87,6 +91,9 @@ class SceneAssembly {
   FirstClosedCards* firstClosedCards = nullptr;
   SoundButton* soundButton = nullptr;
   RoomPictures* roomPictures = nullptr;
+  PurchaseManager* purchases = nullptr;
+  SettingsPanelManager* settingsPanel = nullptr;
+  SettingsManager* tableSettings = nullptr;
 
  private:
   // One per screen (MenuScreen.cpp, LobbyScreen.cpp, TableScreen.cpp, PopupScreens.cpp, …).
@@ -99,6 +106,9 @@ class SceneAssembly {
   void BuildGameEnd();
   void BuildIntroAndLoading();
   void BuildPopups();
+  void BuildStore();         // StoreScreen.cpp
+  void BuildStoreDialog();   // StoreScreen.cpp
+  void BuildSettingsPanel(); // SettingsScreen.cpp
   void BuildCardTemplates();
   void LinkManagers();
   GameObject* Template(const std::string& name);
@@ -109,6 +119,7 @@ class SceneAssembly {
   std::unique_ptr<TableNetwork> _tableNetwork;
   std::unique_ptr<ScreensNetwork> _screensNetwork;
   std::unique_ptr<LobbyNetwork> _lobbyNetwork;
+  std::unique_ptr<PurchaseNetwork> _purchaseNetwork;
   // Prefabs outside the scene: the 52 cards and the popup views.
   std::vector<std::unique_ptr<GameObject>> _templates;
   std::vector<GameObject*> _cardTemplates;

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
   std::optional<int> threads;
   std::optional<double> idleExit;
   std::vector<std::string> testFailRpcs;
+  std::vector<std::string> testDropAnswers;
+  bool testVoidPurchases = false;
   std::optional<int> accountsPerAddress, connectionsPerAddress, unauthenticated;
   app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free port")->capture_default_str();
   app.add_option("--data-dir", dataDir, "folder of the SQLite database")->required();
@@ -50,6 +52,9 @@ int main(int argc, char** argv) {
                  "ephemeral port, --listen HOST:0, whose address only its starter knows; else 0)");
   app.add_option("--test-fail-rpc", testFailRpcs,
                  "test aid, repeatable: answer every call of this RPC id with an error");
+  app.add_option("--test-drop-answer", testDropAnswers,
+                 "test aid, repeatable: serve the first call of this RPC id, then close the socket unanswered");
+  app.add_flag("--test-void-purchases", testVoidPurchases, "test aid: the store stand-in voids every purchase");
   app.add_option("--accounts-per-address", accountsPerAddress,
                  "new accounts one peer address may create in an hour; 0 no limit (default 20)");
   app.add_option("--max-connections-per-address", connectionsPerAddress,
@@ -91,6 +96,8 @@ int main(int argc, char** argv) {
   if (roundGrace) config.roundGrace = *roundGrace;
   if (threads) config.threads = *threads;
   config.testFailRpcs = testFailRpcs;
+  config.testDropAnswers = testDropAnswers;
+  config.testVoidPurchases = config.testVoidPurchases || testVoidPurchases;
   config.botOpens = config.botOpens || botOpens;
   if (accountsPerAddress) config.accountsPerAddressPerHour = *accountsPerAddress;
   if (connectionsPerAddress) config.maxConnectionsPerAddress = *connectionsPerAddress;

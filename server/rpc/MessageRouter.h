@@ -14,6 +14,7 @@
 #include "net/Peer.h"
 #include "rpc/MatchRpcs.h"
 #include "rpc/SessionRpcs.h"
+#include "economy/StorePurchases.h"
 
 namespace Server {
 
@@ -37,10 +38,11 @@ class MessageRouter {
   struct Followup {
     bool noAnswer = false;                   // the message expects none
     std::optional<std::string> joinedMatch;  // start or resume this match now
+    bool loseAnswer = false;                 // test aid: close the socket instead of answering
   };
 
   // The handlers the dispatch table (MessageRouter.cpp) names for each message kind.
-  Outcome<Answer> Rpc(Peer& peer, const nlohmann::json& body);
+  Outcome<Answer> Rpc(Peer& peer, const nlohmann::json& body, Followup& followup);
   Outcome<Answer> MatchJoin(Peer& peer, const nlohmann::json& body, Followup& followup);
   Outcome<Answer> MatchLeave(Peer& peer, const nlohmann::json& body);
   Outcome<Answer> MatchDataSend(Peer& peer, const nlohmann::json& body, Followup& followup);
@@ -49,6 +51,7 @@ class MessageRouter {
   ServerCore& Core() { return _core; }
   SessionRpcs& Session() { return _session; }
   MatchRpcs& Matches() { return _matchRpcs; }
+  StorePurchases& Purchases() { return _purchases; }
 
  private:
   Outcome<std::string> CallRpc(Peer& peer, const std::string& id, const std::optional<nlohmann::json>& payload);
@@ -57,6 +60,8 @@ class MessageRouter {
   ServerCore& _core;
   SessionRpcs _session;
   MatchRpcs _matchRpcs;
+  StorePurchases _purchases;
+  std::vector<std::string> _answersLost;  // --test-drop-answer ids already dropped once
 };
 
 }  // namespace Server

@@ -121,13 +121,15 @@ TEST_F(AccountCalls, AdRemovalTellsTheStoreBeforeTheRecordChanges) {
   StartWithChips(1000);
   Socket().AnswerRpc("google_verify_payment_ad", R"({"success": true})");
   std::vector<bool> removedWhenCalled;
-  nm->BeforeRemoveAd("remove_ads", "token-3",
+  nm->BeforeRemoveAd("remove_ads", "token-3-0123456789",
                      [&](bool ok) { removedWhenCalled.push_back(ok && UserModelManager::IsRemoveAd()); });
   Run(0.1);
   EXPECT_EQ(removedWhenCalled, std::vector<bool>{false});
   EXPECT_TRUE(UserModelManager::IsRemoveAd());
   EXPECT_EQ(ads.removeAds, 1);
-  EXPECT_TRUE(Logged("Remove Ad Purchased. Payload : token-3"));
+  // The token is a credential: the log keeps its end only.
+  EXPECT_TRUE(Logged("Remove Ad Purchased. Payload : ***6789"));
+  EXPECT_FALSE(Logged("token-3-0123456789"));
 }
 
 TEST_F(AccountCalls, RemoveAdSucceedsOnlyOnOk) {
