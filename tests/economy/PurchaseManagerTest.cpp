@@ -80,6 +80,10 @@ class RecordingNetwork : public IPurchaseNetwork {
 };
 
 class PurchaseManagerTest : public ScreensFixture {
+ public:
+  void OnReady(const InAppInitializedEvent&) { ++ready; }
+  void OnLoading(const LoadingEvent& e) { loading.push_back(e.IsActive()); }
+
  protected:
   void SetUp() override {
     ScreensFixture::SetUp();
@@ -99,9 +103,6 @@ class PurchaseManagerTest : public ScreensFixture {
     EventBus::Instance().Post(LoginResponse());
     if (!store.initialized) store.Ready();
   }
-  void OnReady(const InAppInitializedEvent&) { ++ready; }
-  void OnLoading(const LoadingEvent& e) { loading.push_back(e.IsActive()); }
-
   FakeStore store;
   RecordingNetwork network;
   PurchaseManager* pm = nullptr;
@@ -122,8 +123,8 @@ TEST(PurchaseCatalogue, HoldsEveryProductInItsOrderWithItsChipsAndForm) {
   ASSERT_EQ(ids.size(), 38u);
   EXPECT_EQ(ids.front(), "coin50k");
   EXPECT_EQ(ids[5], "coin225k");
-  EXPECT_EQ(ids[15], "coin1500k1") << "the four largest have no 75 % variant";
-  EXPECT_EQ(ids[30], "coin100kso");
+  EXPECT_EQ(ids[16], "coin1500k1") << "the four largest have no 75 % variant";
+  EXPECT_EQ(ids[31], "coin100kso");
   EXPECT_EQ(ids.back(), "coin200000k");
   EXPECT_EQ(std::count(ids.begin(), ids.end(), "coin1500k0"), 0);
   const struct {

@@ -16,6 +16,9 @@ namespace {
 using screens_test::ScreensFixture;
 
 class SettingsPanelTest : public ScreensFixture {
+ public:
+  void OnSound(const Events::UpdateSoundSettingsEvent& e) { sounds.push_back(e.IsSoundOpen()); }
+
  protected:
   void TearDown() override {
     EventBus::Instance().UnsubscribeAll(this);
@@ -46,14 +49,13 @@ class SettingsPanelTest : public ScreensFixture {
   static bool ShowsOn(ToggleController* toggle) {
     return toggle->OpenButton->gameObject()->activeSelf() && !toggle->CloseButton->gameObject()->activeSelf();
   }
-  void OnSound(const Events::UpdateSoundSettingsEvent& e) { sounds.push_back(e.IsSoundOpen()); }
   std::vector<bool> sounds;
 };
 
 }  // namespace
 
 TEST_F(SettingsPanelTest, AFreshInstallShowsEverySwitchOnAndATapStoresTheSwitch) {
-  EventBus::Instance().Subscribe(this, &SettingsPanelTest::OnSound);
+  EventBus::Instance().Subscribe(static_cast<SettingsPanelTest*>(this), &SettingsPanelTest::OnSound);
   SettingsPanelManager* panel = Panel();
   for (ToggleController* t : {panel->soundToggle, panel->chatToggle, panel->friendToggle, panel->gameToggle})
     EXPECT_TRUE(ShowsOn(t));
@@ -66,6 +68,7 @@ TEST_F(SettingsPanelTest, AFreshInstallShowsEverySwitchOnAndATapStoresTheSwitch)
                {panel->friendToggle, Constants::FRIEND_INVITE_KEY},
                {panel->gameToggle, Constants::GAME_INVITE_KEY}};
   panel->area->SetActive(true);
+  Frames();  // the switches start when the panel is first shown
   for (const auto& c : cases) {
     c.toggle->OpenButton->onClick.Invoke();  // the "on" look is tapped: off
     EXPECT_EQ(PlayerPrefs::GetString(c.key), Constants::SWITCH_OFF) << c.key;
