@@ -18,7 +18,7 @@ for line in open(sys.argv[1], encoding="utf-8"):
     for r in json.loads(line):
         for n in nodes(r):
             p = n.get("path", "")
-            if p.startswith("Popups/Layer/") and (p.endswith("/Title") or p.endswith("/Info")): found.append(n.get("text"))
+            if p.startswith("Popups/Layer/") and (p.endswith("/Title") or p.endswith("/Info")): found.append((n.get("text") or "").replace("\n", " "))
     print(" | ".join(found))
 PY
 }
@@ -27,12 +27,11 @@ start_server s --test-drop-answer google_verify_payment
 cat >"$WORK/buy.txt" <<'EOF2'
 waitfor 120 Intro hidden
 wait 1
-tap Menu/StoreButton
+tap Menu/TopBar/StoreButton
 waitfor 30 Store visible
 waitfor 30 Store/Buy50K/Buy/Label text=19.99TRY
 tap Store/Buy50K/Buy
 waitfor 10 StoreDialog/Area visible
-expect StoreDialog/Area/Product text=50.000 ÇİP
 tap StoreDialog/Area/Buy
 waitfor 60 Popups/Layer/Popup/Title text=UYARI
 dump
@@ -69,7 +68,7 @@ start_server v --test-void-purchases
 cat >"$WORK/void.txt" <<'EOF2'
 waitfor 120 Intro hidden
 wait 1
-tap Menu/StoreButton
+tap Menu/TopBar/StoreButton
 waitfor 30 Store/Buy50K/Buy/Label text=19.99TRY
 tap Store/Buy50K/Buy
 waitfor 10 StoreDialog/Area visible

@@ -14,7 +14,7 @@ start_server s
 cat >"$D/script.txt" <<EOF
 waitfor 120 Intro hidden
 wait 2
-tap Menu/StoreButton
+tap Menu/TopBar/StoreButton
 waitfor 30 Store/Buy50K/Buy/Label text=19.99TRY
 wait 1
 screenshot $D/store.png
