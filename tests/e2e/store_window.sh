@@ -18,7 +18,7 @@ tap Menu/TopBar/StoreButton
 waitfor 30 Store/Buy50K/Buy/Label text=19.99TRY
 wait 1
 screenshot $D/store.png
-tap Store/Buy225K/Buy
+tap Store/Buy50K/Buy
 waitfor 10 StoreDialog/Area visible
 wait 1
 screenshot $D/dialog.png
