@@ -82,6 +82,10 @@ void SceneAssembly::BuildStore() {
   MakeButton("Restore", store, 250, -830, 460, 120, "GERİ YÜKLE", kButtonDark, kCaption)
       ->onClick.AddListener([this] { purchases->RestorePurchases(); });
 
+  // The menu's ad-removal button (shown once the store is ready and ads are not removed).
+  if (Button* removeAd = um->removeAdButton ? um->removeAdButton->GetComponent<Button>() : nullptr)
+    removeAd->onClick.AddListener([this] { purchases->BuyRemoveAd(); });
+
   um->storeArea = store;
   um->pm = purchases;
   pm->pm = purchases;
