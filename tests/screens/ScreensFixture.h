@@ -46,6 +46,7 @@ class ScreensFixture : public ::testing::Test {
     Application::SetPersistentDataPath(_dir.string());
     PlayerPrefs::Open((_dir / "prefs.db").string());
     Orvella::PersistentLog::Logger::ResetRun();
+    Application::SetHeadless(true);  // a link a test opens starts no browser
   }
 
   void TearDown() override {
@@ -56,6 +57,7 @@ class ScreensFixture : public ::testing::Test {
     TableManager::Reset();
     PlayerPrefs::Close();
     Orvella::PersistentLog::Logger::ResetRun();
+    Application::SetHeadless(false);
     std::error_code ignored;
     std::filesystem::remove_all(_dir, ignored);
   }

@@ -105,7 +105,6 @@ TEST_F(SettingsPanelTest, StoredSwitchesAreShownAsStoredAndTheVariantFollowsWher
 }
 
 TEST_F(SettingsPanelTest, ThePrivacyLinkOpensThePageOfTheGamesSite) {
-  Application::SetHeadless(true);  // the browser is not started in a test
   auto browser = std::make_unique<LocalBrowser>();
   LocalBrowser* seen = browser.get();
   PlatformServices::SetBrowser(std::move(browser));
@@ -115,7 +114,6 @@ TEST_F(SettingsPanelTest, ThePrivacyLinkOpensThePageOfTheGamesSite) {
   EXPECT_EQ(seen->Opened()[0], SettingsPanelManager::PrivacyPolicyURL());
   EXPECT_NE(seen->Opened()[0].find("/site/privacy-policy.html"), std::string::npos);
   PlatformServices::Reset();
-  Application::SetHeadless(false);
 }
 
 TEST_F(SettingsPanelTest, TheTableMenuSlidesDownAndBackUp) {
