@@ -148,7 +148,12 @@ Task NetworkManager::ValidatePurchaseRoutine(std::int64_t coin, std::string prod
   nlohmann::ordered_json request = VerificationFields(productId, token);
   request[K::kCoinAmount] = std::to_string(coin);
   auto answer = co_await Rpc(Protocol::Rpc::kGoogleVerifyPayment, request.dump());
-  if (!answer) co_return;
+  // A call that failed leaves the purchase pending (the store delivers it again at the next
+  // login) and the marker in place; the loading cover its purchase showed must not stay forever.
+  if (!answer) {
+    Post(LoadingEvent(false, kLoading));
+    co_return;
+  }
   const Wire::PaymentVerified verified = Wire::PaymentVerified::Read(Answer(answer.value()));
   if (result) result(verified.success, verified.coin);
 }
@@ -194,7 +199,10 @@ void NetworkManager::ValidateAd(const std::string& productId, const std::string&
 
 Task NetworkManager::ValidateAdRoutine(std::string productId, std::string token, std::function<void(bool)> result) {
   auto answer = co_await Rpc(Protocol::Rpc::kGoogleVerifyPaymentAd, VerificationFields(productId, token).dump());
-  if (!answer) co_return;
+  if (!answer) {
+    Post(LoadingEvent(false, kLoading));
+    co_return;
+  }
   if (result) result(Wire::AdPaymentVerified::Read(Answer(answer.value())).success);
 }
 

@@ -1,3 +1,4 @@
+#include "core/events/LoadingEvent.h"
 #include "Protocol.h"
 #include "core/events/AdInfoEvent.h"
 #include "core/events/BuyChipsEvent.h"
@@ -99,6 +100,22 @@ TEST_F(AccountCalls, FailedVerificationKeepsTheMarkerForTheNextLogin) {
   EXPECT_EQ(infos.last().Info(),
             "Satın alma esnasında hata oluştu. Şu anda işlemi inceliyoruz. Size gerekli dönüşü yapacağız.");
   EXPECT_FALSE(PlayerPrefs::HasKey("iau1"));
+}
+
+TEST_F(AccountCalls, AVerificationCallThatFailsHidesTheLoadingCoverAndKeepsTheMarker) {
+  StartWithChips(1000);
+  Recorder<LoadingEvent> covers;
+  std::vector<bool> results;
+  Socket().FailRpc("google_verify_payment", Error{"down", 13});
+  nm->BeforeBuyChips("coin50k", 50000, "token-9", [&](bool ok) { results.push_back(ok); });
+  Socket().FailRpc("google_verify_payment_ad", Error{"down", 13});
+  nm->BeforeRemoveAd("remove_ad", "token-10", [&](bool ok) { results.push_back(ok); });
+  Run(0.1);
+  EXPECT_TRUE(results.empty()) << "a failed call calls nothing back";
+  ASSERT_EQ(covers.count(), 2u);
+  EXPECT_FALSE(covers.last().IsActive());
+  EXPECT_EQ(PlayerPrefs::GetString("iau1"), "50000") << "the next login reports it";
+  EXPECT_EQ(UserModelManager::Chips(), 1000);
 }
 
 TEST_F(AccountCalls, VerifiedPurchaseCreditsTheNewBalanceAndClearsTheMarker) {
