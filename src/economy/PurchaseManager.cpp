@@ -112,6 +112,9 @@ void PurchaseManager::OnEnable() {
 
 void PurchaseManager::OnDisable() { EventBus::Instance().UnsubscribeAll(this); }
 
+// The store outlives the scene: it must not call back into a manager that has gone.
+void PurchaseManager::OnDestroy() { Store().ForgetListener(this); }
+
 bool PurchaseManager::IsInitialized() const { return Store().IsInitialized(); }
 
 void PurchaseManager::InitializePurchaseManager(const LoginResponse&) {

@@ -95,6 +95,7 @@ class PurchaseManager : public Behaviour, public IPurchaseManager, public IStore
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   IStore& Store() const;

@@ -51,6 +51,8 @@ class IStore {
   // Hands every purchase delivered but not yet confirmed to the listener's ProcessPurchase
   // again, as a store does at its next start (the verification's answer may have been lost).
   virtual void RedeliverPendingPurchases() {}
+  // The listener goes (its scene ends): nothing more is told to it.
+  virtual void ForgetListener(IStoreListener* /*listener*/) {}
   // The player's session with the game server, for stores that name the buyer.
   virtual void SetAuthToken(std::string /*token*/) {}
 };

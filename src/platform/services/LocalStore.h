@@ -25,6 +25,9 @@ class LocalStore : public IStore {
   void InitiatePurchase(const std::string& productId) override;
   void ConfirmPendingPurchase(const std::string& transactionId) override;
   void RedeliverPendingPurchases() override;
+  void ForgetListener(IStoreListener* listener) override {
+    if (_listener == listener) _listener = nullptr;
+  }
 
   void SetAuthToken(std::string token) override { _authToken = std::move(token); }
   // The store's purchase dialog: shown with the product before a purchase is made; `answer(true)`
