@@ -92,6 +92,11 @@ void SceneAssembly::BuildPopups() {
   auto* feedback = PopupView<FeedbackPopup>(feedbackRoot, 1000);
   feedback->title->text = "ÖNERİ";
   feedback->feedbackEmail = Label("Email", feedbackRoot, 0, 300, 800, 60, "", 36);
+  // Asked for when the account has none (no social sign-in).
+  Image* emailField = Panel("EmailField", feedbackRoot, 0, 285, 800, 80, Color::white());
+  feedback->feedbackEmailInput = emailField->gameObject()->AddComponent<InputField>();
+  feedback->feedbackEmailInput->textComponent = Label("Text", emailField->gameObject(), 0, 0, 780, 70, "", 36, Color::black());
+  Label("EmailCaption", feedbackRoot, 0, 345, 800, 36, "E-posta adresin ve mesajın", kSmall, kMuted);
   Image* field = Panel("Message", feedbackRoot, 0, 20, 800, 420, Color::white());
   feedback->feedbackMessage = field->gameObject()->AddComponent<InputField>();
   feedback->feedbackMessage->textComponent = Label("Text", field->gameObject(), 0, 0, 780, 400, "", 36, Color::black());

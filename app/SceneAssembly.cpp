@@ -5,6 +5,7 @@
 #include "ActiveFollower.h"
 #include "LobbyNetwork.h"
 #include "MessageNetwork.h"
+#include "PurchaseNetwork.h"
 #include "RoomPictures.h"
 #include "ScreensNetwork.h"
 #include "TableNetwork.h"
@@ -69,9 +70,12 @@ void SceneAssembly::Build() {
   BuildMatchmaking();
   BuildGameEnd();
   BuildProfileAndLeaderboard();
+  BuildStore();
+  BuildSettingsPanel();
   BuildIntroAndLoading();
   BuildPopups();
   BuildAds();
+  BuildStoreDialog();
   LinkManagers();
   BuildMessages();
   BuildInvitations();

@@ -53,6 +53,10 @@ class AdManager;
 class OpenAddAdManager;
 class MessageManager;
 class MessageNetwork;
+class PurchaseManager;
+class PurchaseNetwork;
+class SettingsPanelManager;
+class SettingsManager;
 
 class SceneAssembly {
  public:
@@ -104,6 +108,9 @@ class SceneAssembly {
   AdManager* adManager = nullptr;
   OpenAddAdManager* openAdManager = nullptr;
   MessageManager* messages = nullptr;
+  PurchaseManager* purchases = nullptr;
+  SettingsPanelManager* settingsPanel = nullptr;
+  SettingsManager* tableSettings = nullptr;
 
  private:
   // One per screen (MenuScreen.cpp, LobbyScreen.cpp, TableScreen.cpp, PopupScreens.cpp, …).
@@ -121,6 +128,9 @@ class SceneAssembly {
   void BuildProfileAndLeaderboard();
   void BuildAds();  // AdScreens.cpp
   void LinkAds();
+  void BuildStore();         // StoreScreen.cpp
+  void BuildStoreDialog();   // StoreScreen.cpp
+  void BuildSettingsPanel(); // SettingsScreen.cpp
   void LinkManagers();
   void BuildInvitations();  // InviteScreen.cpp
   void BuildMessages();  // MessageScreens.cpp
@@ -133,6 +143,7 @@ class SceneAssembly {
   std::unique_ptr<ScreensNetwork> _screensNetwork;
   std::unique_ptr<LobbyNetwork> _lobbyNetwork;
   std::unique_ptr<MessageNetwork> _messageNetwork;
+  std::unique_ptr<PurchaseNetwork> _purchaseNetwork;
   // Prefabs outside the scene: the 52 cards and the popup views.
   std::vector<std::unique_ptr<GameObject>> _templates;
 

@@ -52,6 +52,12 @@ struct ServerConfig {
   std::vector<std::string> adminUserIds;
   // Seconds a player waits between two reminder pushes ("send_pn_to_friends").
   double reminderPushInterval = 3600;
+  // Test aid (--test-drop-answer): the first call of each of these RPC ids is served, and then
+  // its answer is lost: the socket closes instead of answering.
+  std::vector<std::string> testDropAnswers;
+  // Test aid (--test-void-purchases): the store stand-in voids every purchase it sells, so that
+  // its verification fails.
+  bool testVoidPurchases = false;
   // Limits against one host taking the server's resources (0: no limit).
   int accountsPerAddressPerHour = 20;   // new accounts one peer address may create in any hour
   int maxConnectionsPerAddress = 64;    // open connections of one peer address

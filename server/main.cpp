@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   std::optional<double> idleExit;
   std::vector<std::string> testFailRpcs;
   std::vector<std::string> admins;
+  std::vector<std::string> testDropAnswers;
+  bool testVoidPurchases = false;
   std::optional<int> accountsPerAddress, connectionsPerAddress, unauthenticated;
   std::optional<double> requestRate;
   app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free port")->capture_default_str();
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
   app.add_option("--test-fail-rpc", testFailRpcs,
                  "test aid, repeatable: answer every call of this RPC id with an error");
   app.add_option("--admin", admins, "repeatable: a user id that may send administrators' messages (added to admin_user_ids)");
+  app.add_option("--test-drop-answer", testDropAnswers,
+                 "test aid, repeatable: serve the first call of this RPC id, then close the socket unanswered");
+  app.add_flag("--test-void-purchases", testVoidPurchases, "test aid: the store stand-in voids every purchase");
   app.add_option("--accounts-per-address", accountsPerAddress,
                  "new accounts one peer address may create in an hour; 0 no limit (default 20)");
   app.add_option("--request-rate", requestRate,
@@ -98,6 +103,8 @@ int main(int argc, char** argv) {
   if (threads) config.threads = *threads;
   config.testFailRpcs = testFailRpcs;
   config.adminUserIds.insert(config.adminUserIds.end(), admins.begin(), admins.end());
+  config.testDropAnswers = testDropAnswers;
+  config.testVoidPurchases = config.testVoidPurchases || testVoidPurchases;
   config.botOpens = config.botOpens || botOpens;
   if (accountsPerAddress) config.accountsPerAddressPerHour = *accountsPerAddress;
   if (connectionsPerAddress) config.maxConnectionsPerAddress = *connectionsPerAddress;

@@ -39,7 +39,7 @@ Outcome<MessageRouter::Answer> FromSocial(Outcome<Social::Answer> answer) {
 
 const Route kRoutes[] = {
     ROUTE(Kind::kPing, (MessageRouter::Answer{std::string(Kind::kPong), json::object()})),
-    ROUTE(Kind::kRpc, r.Rpc(peer, body)),
+    ROUTE(Kind::kRpc, r.Rpc(peer, body, followup)),
     ROUTE(Kind::kMatchJoin, r.MatchJoin(peer, body, followup)),
     ROUTE(Kind::kMatchLeave, r.MatchLeave(peer, body)),
     ROUTE(Kind::kMatchDataSend, r.MatchDataSend(peer, body, followup)),
@@ -88,6 +88,9 @@ const RpcRoute kRpcRoutes[] = {
     RPC(Rpc::kFacebookPrize, ProfileRpcs(r.Core()).FacebookPrize(userId)),
     RPC(Rpc::kBuyChips, r.Credits().BuyChips(userId, payload)),
     RPC(Rpc::kFiveStarPrize, r.Credits().FiveStarPrize(userId)),
+    RPC(Rpc::kGoogleVerifyPayment, r.Purchases().VerifyPayment(userId, payload)),
+    RPC(Rpc::kGoogleVerifyPaymentAd, r.Purchases().VerifyAdPayment(userId, payload)),
+    RPC(Rpc::kBuyRemoveAd, r.Purchases().BuyRemoveAd(userId)),
 };
 
 #undef ROUTE
@@ -102,8 +105,11 @@ const Route* FindRoute(std::string_view kind) {
 }  // namespace
 
 MessageRouter::MessageRouter(ServerCore& core)
-    : _core(core), _session(core.config, core.accounts, core.matches, core.hub), _matchRpcs(core.matches),
-      _credits(core.config, core.bank, core.db) {}
+    : _core(core),
+      _session(core.config, core.accounts, core.matches, core.hub),
+      _matchRpcs(core.matches),
+      _credits(core.config, core.bank, core.db),
+      _purchases(core.db, core.bank, core.config.testVoidPurchases) {}
 
 void MessageRouter::Connected(const std::shared_ptr<Peer>& peer) {
   auto account = _core.accounts.Find(peer->UserId());
@@ -164,6 +170,10 @@ void MessageRouter::Handle(Peer& peer, std::string_view text) {
   } catch (const std::exception& e) {
     std::cerr << "message \"" << key << "\" failed: " << e.what() << std::endl;
     answer = WireError::Internal("internal error");
+  }
+  if (followup.loseAnswer) {
+    peer.Close();
+    return;
   }
   if (!answer) {
     SendError(peer, cid, answer.error());
@@ -230,7 +240,7 @@ Outcome<MessageRouter::Answer> MessageRouter::StatusFollow(Peer& peer, const jso
   return Answer{std::string(Protocol::kStatus), _core.status.Follow(peer, *ids)};
 }
 
-Outcome<MessageRouter::Answer> MessageRouter::Rpc(Peer& peer, const json& body) {
+Outcome<MessageRouter::Answer> MessageRouter::Rpc(Peer& peer, const json& body, Followup& followup) {
   auto id = JsonFields::String(body, Wire::RpcCall::kId);
   if (!id || id->empty() || id->size() > 64) return WireError::BadInput("\"id\" is missing");
   std::optional<json> payload;
@@ -244,6 +254,13 @@ Outcome<MessageRouter::Answer> MessageRouter::Rpc(Peer& peer, const json& body) 
     }
   }
   auto result = CallRpc(peer, *id, payload);
+  const auto& lose = _core.config.testDropAnswers;
+  if (std::find(lose.begin(), lose.end(), *id) != lose.end() &&
+      std::find(_answersLost.begin(), _answersLost.end(), *id) == _answersLost.end()) {
+    std::cerr << "rpc " << *id << " served, its answer lost (test flag)" << std::endl;
+    _answersLost.push_back(*id);
+    followup.loseAnswer = true;
+  }
   if (!result) return result.error();
   return Answer{std::string(Protocol::kRpc), Wire::RpcAnswer{*id, result.value()}.Write()};
 }

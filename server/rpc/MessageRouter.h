@@ -15,6 +15,7 @@
 #include "rpc/ChipCredits.h"
 #include "rpc/MatchRpcs.h"
 #include "rpc/SessionRpcs.h"
+#include "economy/StorePurchases.h"
 
 namespace Server {
 
@@ -38,10 +39,11 @@ class MessageRouter {
   struct Followup {
     bool noAnswer = false;                   // the message expects none
     std::optional<std::string> joinedMatch;  // start or resume this match now
+    bool loseAnswer = false;                 // test aid: close the socket instead of answering
   };
 
   // The handlers the dispatch table (MessageRouter.cpp) names for each message kind.
-  Outcome<Answer> Rpc(Peer& peer, const nlohmann::json& body);
+  Outcome<Answer> Rpc(Peer& peer, const nlohmann::json& body, Followup& followup);
   Outcome<Answer> MatchJoin(Peer& peer, const nlohmann::json& body, Followup& followup);
   Outcome<Answer> MatchLeave(Peer& peer, const nlohmann::json& body);
   Outcome<Answer> MatchDataSend(Peer& peer, const nlohmann::json& body, Followup& followup);
@@ -51,6 +53,7 @@ class MessageRouter {
   SessionRpcs& Session() { return _session; }
   MatchRpcs& Matches() { return _matchRpcs; }
   ChipCredits& Credits() { return _credits; }
+  StorePurchases& Purchases() { return _purchases; }
 
  private:
   Outcome<std::string> CallRpc(Peer& peer, const std::string& id, const std::optional<nlohmann::json>& payload);
@@ -60,6 +63,8 @@ class MessageRouter {
   SessionRpcs _session;
   MatchRpcs _matchRpcs;
   ChipCredits _credits;
+  StorePurchases _purchases;
+  std::vector<std::string> _answersLost;  // --test-drop-answer ids already dropped once
 };
 
 }  // namespace Server

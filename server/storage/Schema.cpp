@@ -62,6 +62,15 @@ const std::vector<Schema::Migration>& Schema::Migrations() {
     CREATE TABLE IF NOT EXISTS profile_viewers (user_id TEXT NOT NULL, viewer_id TEXT NOT NULL,
       time BIGINT NOT NULL, PRIMARY KEY (user_id, viewer_id));
   )sql"},
+      // A store purchase knows its buyer and the one account that claimed it; a purchase token
+      // is credited once, whoever asks (ledger_one_purchase).
+      {4, R"sql(
+    ALTER TABLE store_purchases ADD COLUMN buyer_id TEXT;
+    ALTER TABLE store_purchases ADD COLUMN claimed_by TEXT;
+    ALTER TABLE store_purchases ADD COLUMN claim_time BIGINT;
+    ALTER TABLE store_purchases ADD COLUMN voided BIGINT NOT NULL DEFAULT 0;
+    CREATE UNIQUE INDEX IF NOT EXISTS ledger_one_purchase ON ledger(ref) WHERE reason = 'purchase';
+  )sql"},
   };
   return migrations;
 }

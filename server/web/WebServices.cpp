@@ -9,6 +9,8 @@
 #include "ServerCore.h"
 #include "core/Crypto.h"
 #include "core/JsonFields.h"
+#include "StorePayloads.h"
+#include "economy/StoreCatalogue.h"
 #include "web/PngImage.h"
 
 namespace Server {
@@ -34,12 +36,6 @@ std::string Page(const std::string& title, const std::string& body) {
          "</title></head><body><h1>" + title + "</h1>" + body + "</body></html>\n";
 }
 
-const std::map<std::string, std::int64_t>& Products() {
-  // The stand-in store's chip packages: product id → chips.
-  static const std::map<std::string, std::int64_t> products = {
-      {"chips_10000", 10000}, {"chips_50000", 50000}, {"chips_250000", 250000}, {"remove_ad", 0}};
-  return products;
-}
 }  // namespace
 
 WebServices::WebServices(ServerCore& core) : _core(core) {}
@@ -204,32 +200,39 @@ HttpResponse WebServices::Social(const HttpRequest& request, const std::string& 
 
 HttpResponse WebServices::Store(const HttpRequest& request, const std::string& path) {
   if (path == "products") {
-    json products = json::array();
-    for (const auto& [id, chips] : Products()) products.push_back({{"id", id}, {"chips", chips}});
-    return TextResponse(request, http::status::ok, JsonFields::Dump({{"products", products}}), "application/json");
+    Wire::StoreProductList list;
+    for (const auto& product : StoreCatalogue::Products())
+      list.products.push_back({product.id, product.price, StoreCatalogue::kCurrency});
+    return TextResponse(request, http::status::ok, JsonFields::Dump(list.Write()), "application/json");
   }
   if (path == "purchase" && request.method() == http::verb::post) {
     auto body = JsonFields::ParseObject(request.body());
-    const std::string product = body ? JsonFields::String(*body, "product_id").value_or("") : "";
-    if (!Products().count(product)) return ErrorResponse(request, http::status::bad_request, 3, "unknown product");
-    const std::string token = Crypto::RandomHex(20);
-    const std::int64_t now = std::time(nullptr);
-    {
-      auto lock = _core.db.Lock();
-      _core.db.Prepare("INSERT INTO store_purchases (purchase_token, product_id, time) VALUES (?, ?, ?)")
-          .Bind(1, token)
-          .Bind(2, product)
-          .Bind(3, now)
-          .Run();
+    const std::string product =
+        body ? JsonFields::String(*body, Wire::StorePurchaseRequest::kProductId).value_or("") : "";
+    if (!StoreCatalogue::Find(product)) return ErrorResponse(request, http::status::bad_request, 3, "unknown product");
+    // The buyer is the signed-in player when the store is told the session; only that account
+    // can then claim the purchase.
+    std::string buyer;
+    constexpr std::string_view kBearer = "Bearer ";
+    const std::string_view authorization = HeaderOf(request, http::field::authorization);
+    if (authorization.substr(0, kBearer.size()) == kBearer) {
+      auto userId = _core.tokens.Verify(std::string(authorization.substr(kBearer.size())), std::time(nullptr));
+      if (!userId) return ErrorResponse(request, http::status::unauthorized, 16, "token invalid or expired");
+      buyer = *userId;
     }
-    const std::string receipt = JsonFields::Dump({{"productId", product}, {"purchaseToken", token}, {"purchaseTime", now}});
+    const std::int64_t now = std::time(nullptr);
+    const std::string token = _core.router.Purchases().RecordPurchase(product, buyer, now);
+    const std::string receipt = JsonFields::Dump(Wire::StoreReceipt{product, token, now}.Write());
     // Signed with the server key, so the server can tell its store's receipts from made-up ones.
+    Wire::StorePurchaseAnswer answer{product, token, receipt, Crypto::HmacSha256Hex(_core.config.serverKey, receipt)};
+    return TextResponse(request, http::status::ok, JsonFields::Dump(answer.Write()), "application/json");
+  }
+  if (path == "details" || path.empty()) {
+    // The store page of the game: where "market://details?id=…" leads when the platform has no store.
     return TextResponse(request, http::status::ok,
-                        JsonFields::Dump({{"product_id", product},
-                                          {"purchase_token", token},
-                                          {"receipt", receipt},
-                                          {"signature", Crypto::HmacSha256Hex(_core.config.serverKey, receipt)}}),
-                        "application/json");
+                        Page("Zarvento Pişti", "<p>Zarvento Pişti mağaza sayfası. Oyunu güncellemek ve "
+                                               "değerlendirmek için teşekkürler!</p>"),
+                        ContentType(".html"));
   }
   return ErrorResponse(request, http::status::not_found, 5, "not found");
 }

@@ -1,6 +1,7 @@
 // NetworkManager's account and chip calls: credits, the prize wheel, the daily bonus, store
 // verification with the interrupted-purchase marker, prizes, the push service's gift, the
 // display name, and problem reports.
+#include "StorePayloads.h"
 #include "EconomyRpcPayloads.h"
 #include "core/UserModelManager.h"
 #include "core/events/AdInfoEvent.h"
@@ -151,9 +152,14 @@ Task NetworkManager::ValidatePurchaseRoutine(std::int64_t coin, std::string prod
   nlohmann::ordered_json request = VerificationFields(productId, token);
   request[K::kCoinAmount] = std::to_string(coin);
   auto answer = co_await Rpc(Protocol::Rpc::kGoogleVerifyPayment, request.dump());
-  if (!answer) co_return;
-  nlohmann::json verified = Answer(answer.value());
-  if (result) result(MessageReader::Bool(verified, K::kSuccess), MessageReader::Int64(verified, K::kCoin));
+  // A call that failed leaves the purchase pending (the store delivers it again at the next
+  // login) and the marker in place; the loading cover its purchase showed must not stay forever.
+  if (!answer) {
+    Post(LoadingEvent(false, kLoading));
+    co_return;
+  }
+  const Wire::PaymentVerified verified = Wire::PaymentVerified::Read(Answer(answer.value()));
+  if (result) result(verified.success, verified.coin);
 }
 
 void NetworkManager::UpdateChipRequest(std::int64_t coinAmount, std::int64_t coin) {
@@ -180,7 +186,8 @@ void NetworkManager::BeforeRemoveAd(const std::string& productId, const std::str
       SendFeedbackToServer(true, false, true);
       return;
     }
-    Log("Remove Ad Purchased. Payload : " + receiptId);
+    // The purchase token is a credential: the log (and so the problem reports) keep its end only.
+    Log("Remove Ad Purchased. Payload : " + (receiptId.size() > 4 ? "***" + receiptId.substr(receiptId.size() - 4) : "***"));
     UserModelManager::SetRemoveAd(true);
     Post(ServerInfoEvent(kAdsRemoved));
     PlayerPrefs::DeleteKey(PurchaseMarkerKey(UserModelManager::UserId()));
@@ -196,8 +203,11 @@ void NetworkManager::ValidateAd(const std::string& productId, const std::string&
 
 Task NetworkManager::ValidateAdRoutine(std::string productId, std::string token, std::function<void(bool)> result) {
   auto answer = co_await Rpc(Protocol::Rpc::kGoogleVerifyPaymentAd, VerificationFields(productId, token).dump());
-  if (!answer) co_return;
-  if (result) result(MessageReader::Bool(Answer(answer.value()), K::kSuccess));
+  if (!answer) {
+    Post(LoadingEvent(false, kLoading));
+    co_return;
+  }
+  if (result) result(Wire::AdPaymentVerified::Read(Answer(answer.value())).success);
 }
 
 void NetworkManager::RemoveAd() {
@@ -216,7 +226,7 @@ void NetworkManager::BuyRemoveAd(std::function<void(bool)> isSuccess) {
 Task NetworkManager::BuyRemoveAdRoutine(std::function<void(bool)> isSuccess) {
   auto answer = co_await Rpc(Protocol::Rpc::kBuyRemoveAd);
   if (!answer) co_return;
-  if (isSuccess) isSuccess(MessageReader::String(Answer(answer.value()), K::kOk) == K::kOk);
+  if (isSuccess) isSuccess(Wire::RemoveAdAnswer::Read(Answer(answer.value())).ok == K::kOk);
 }
 
 // --- one-time prizes --------------------------------------------------------------------------

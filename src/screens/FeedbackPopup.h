@@ -1,5 +1,7 @@
 #pragma once
-// The problem-report form: the account's e-mail address, a message field, send and cancel.
+// The problem-report form: the account's e-mail address, a message field, send and cancel. A
+// player who has not signed in socially has no e-mail on the account: the form then asks for one
+// (`feedbackEmailInput`), so that support can answer.
 #include <functional>
 #include <string>
 
@@ -10,6 +12,7 @@ class InputField;
 class FeedbackPopup : public Cloneable<FeedbackPopup, Popup> {
  public:
   Text* feedbackEmail = nullptr;
+  InputField* feedbackEmailInput = nullptr;  // shown when the account has no e-mail
   InputField* feedbackMessage = nullptr;
   Button* cancelButton = nullptr;
   Button* sendButton = nullptr;

@@ -37,6 +37,7 @@
 #include "economy/IAdManager.h"
 #include "economy/ICampaignManager.h"
 #include "economy/IPurchaseManager.h"
+#include "platform/settings/BuildSettings.h"
 #include "platform/bus/EventBus.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/MainThreadDispatcher.h"
@@ -437,9 +438,16 @@ void PopupManager::DeleteAllPopups() {
 
 // --- public operations ------------------------------------------------------------------------
 
-void PopupManager::OpenStore() { PlatformServices::Browser().OpenURL(STORE_URL); }
+void PopupManager::OpenStore() { OpenStorePage(); }
 
-void PopupManager::OpenStoreForReview() { PlatformServices::Browser().OpenURL(STORE_URL); }
+void PopupManager::OpenStoreForReview() { OpenStorePage(); }
+
+void PopupManager::OpenStorePage() {
+  // A platform without the phone's store cannot open "market://": its stand-in's page shows
+  // instead, so that the update and the rating lead somewhere the player sees.
+  if (PlatformServices::Browser().OpenURL(STORE_URL)) return;
+  PlatformServices::Browser().OpenURL(BuildSettings::StoreBase() + "details?id=" + std::string(kPackageId));
+}
 
 void PopupManager::ShowLeaveGameArea() {
   PistiLogger::Log("Leave game popup showing.");

@@ -55,6 +55,7 @@ class AdRequestEvent;
 class PopupManager : public Behaviour, public ITablePopups {
  public:
   using PopupType = Popup::PopupType;
+  static constexpr const char* kPackageId = "com.quendel.zarvento";
   static inline const std::string STORE_URL = "market://details?id=com.quendel.zarvento";
 
   // Links (null: that manager is not in this build; its buttons then only close the popup).
@@ -90,6 +91,8 @@ class PopupManager : public Behaviour, public ITablePopups {
   void DeleteAllPopups();
   void OpenStore();
   void OpenStoreForReview();
+  // The store page: "market://…", or the store stand-in's web page where that cannot open.
+  void OpenStorePage();
   void ShowLeaveGameArea() override;
   void ShowFeedbackPopup();
   void ShowDailyBonus();

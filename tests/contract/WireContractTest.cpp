@@ -26,6 +26,7 @@
 #include "Presence.h"
 #include "PushRpcPayloads.h"
 #include "SessionRpcPayloads.h"
+#include "StorePayloads.h"
 #include "Protocol.h"
 #include "ServerFixture.h"
 #include "WireRead.h"
@@ -387,6 +388,12 @@ TEST(WireCatalogue, EveryTypeReadsBackWhatItsWriterWrote) {
          return same(data);
        }},
       {"OnlineCount", [&] { return same(Wire::OnlineCount{42}); }},
+      {"PaymentVerified", [&] { return same(Wire::PaymentVerified{true, 9'000'000'000}); }},
+      {"AdPaymentVerified", [&] { return same(Wire::AdPaymentVerified{true}); }},
+      {"RemoveAdAnswer", [&] { return same(Wire::RemoveAdAnswer{"ok"}); }},
+      {"StoreProductList", [&] { return same(Wire::StoreProductList{{{"coin50k", 19.99, "TRY"}, {"remove_ad", 49.5, "EUR"}}}); }},
+      {"StorePurchaseAnswer", [&] { return same(Wire::StorePurchaseAnswer{"coin50k", "tok", R"({"a":1})", "sig"}); }},
+      {"StoreReceipt", [&] { return same(Wire::StoreReceipt{"coin50k", "tok", 1700000000123}); }},
       {"DeviceSession", [&] { return same(Wire::DeviceSession{"tok", "u1", "user1", true, 1700000000, 1800000000}); }},
       {"ReminderPushPayload", [&] {
          Wire::ReminderPushPayload value{"u2", "push-2"};
@@ -474,4 +481,27 @@ TEST_F(WireContract, TheChipCreditsAndTheRatingPrizeAreAcceptedAndTheirAnswersRe
     EXPECT_EQ(ReadBack<Wire::ChipBalance>(answer), answer) << id;
     EXPECT_EQ(Wire::ChipBalance::Read(answer).chip, Chips(a)) << id;
   }
+}
+
+// The store's RPCs: what the client's writer sends is accepted, and every answer reads back as
+// the server wrote it.
+TEST_F(WireContract, EveryStoreAnswerIsReadByTheClientAsWritten) {
+  Player a = NewPlayer("device-contract-store");
+  const std::string chips = core->router.Purchases().RecordPurchase("coin225k", a.userId, 1700000000);
+  const std::string ad = core->router.Purchases().RecordPurchase("remove_ad", a.userId, 1700000000);
+  auto readsBack = [](const std::string& text, auto read) {
+    const json written = json::parse(text);
+    EXPECT_EQ(read(written).Write(), written) << text;
+    return read(written);
+  };
+  auto verified = readsBack(RpcPayload(a, Protocol::Rpc::kGoogleVerifyPayment,
+                                       Wire::PaymentVerification{"coin225k", "com.quendel.zarvento", chips, 225000}.Write()),
+                            Wire::PaymentVerified::Read);
+  EXPECT_TRUE(verified.success);
+  EXPECT_TRUE(readsBack(RpcPayload(a, Protocol::Rpc::kGoogleVerifyPaymentAd,
+                                   Wire::PaymentVerification{"remove_ad", "com.quendel.zarvento", ad, std::nullopt}.Write()),
+                        Wire::AdPaymentVerified::Read)
+                  .success);
+  EXPECT_EQ(readsBack(RpcPayload(a, Protocol::Rpc::kBuyRemoveAd, json::object()), Wire::RemoveAdAnswer::Read).ok, "ok");
+  CheckEveryFrame({&a});
 }

@@ -1,3 +1,4 @@
+#include "core/events/LoadingEvent.h"
 #include "Protocol.h"
 #include "core/events/AdInfoEvent.h"
 #include "core/events/BuyChipsEvent.h"
@@ -114,6 +115,22 @@ TEST_F(AccountCalls, FailedVerificationKeepsTheMarkerForTheNextLogin) {
   EXPECT_FALSE(PlayerPrefs::HasKey("iau1"));
 }
 
+TEST_F(AccountCalls, AVerificationCallThatFailsHidesTheLoadingCoverAndKeepsTheMarker) {
+  StartWithChips(1000);
+  Recorder<LoadingEvent> covers;
+  std::vector<bool> results;
+  Socket().FailRpc("google_verify_payment", Error{"down", 13});
+  nm->BeforeBuyChips("coin50k", 50000, "token-9", [&](bool ok) { results.push_back(ok); });
+  Socket().FailRpc("google_verify_payment_ad", Error{"down", 13});
+  nm->BeforeRemoveAd("remove_ad", "token-10", [&](bool ok) { results.push_back(ok); });
+  Run(0.1);
+  EXPECT_TRUE(results.empty()) << "a failed call calls nothing back";
+  ASSERT_EQ(covers.count(), 2u);
+  EXPECT_FALSE(covers.last().IsActive());
+  EXPECT_EQ(PlayerPrefs::GetString("iau1"), "50000") << "the next login reports it";
+  EXPECT_EQ(UserModelManager::Chips(), 1000);
+}
+
 TEST_F(AccountCalls, VerifiedPurchaseCreditsTheNewBalanceAndClearsTheMarker) {
   StartWithChips(1000);
   Recorder<BuyChipsEvent> bought;
@@ -134,13 +151,15 @@ TEST_F(AccountCalls, AdRemovalTellsTheStoreBeforeTheRecordChanges) {
   StartWithChips(1000);
   Socket().AnswerRpc("google_verify_payment_ad", R"({"success": true})");
   std::vector<bool> removedWhenCalled;
-  nm->BeforeRemoveAd("remove_ads", "token-3",
+  nm->BeforeRemoveAd("remove_ads", "token-3-0123456789",
                      [&](bool ok) { removedWhenCalled.push_back(ok && UserModelManager::IsRemoveAd()); });
   Run(0.1);
   EXPECT_EQ(removedWhenCalled, std::vector<bool>{false});
   EXPECT_TRUE(UserModelManager::IsRemoveAd());
   EXPECT_EQ(ads.removeAds, 1);
-  EXPECT_TRUE(Logged("Remove Ad Purchased. Payload : token-3"));
+  // The token is a credential: the log keeps its end only.
+  EXPECT_TRUE(Logged("Remove Ad Purchased. Payload : ***6789"));
+  EXPECT_FALSE(Logged("token-3-0123456789"));
 }
 
 TEST_F(AccountCalls, RemoveAdSucceedsOnlyOnOk) {

@@ -1,5 +1,9 @@
 #include <thread>
 
+#include "platform/services/LocalBrowser.h"
+#include "platform/services/PlatformServices.h"
+#include "platform/settings/BuildSettings.h"
+
 #include "PopupSceneFixture.h"
 #include "core/ButtonLogger.h"
 #include "core/events/ButtonSoundEvent.h"
@@ -473,6 +477,18 @@ TEST_F(PopupManagerTest, ForceUpdateSitsOnItsOwnLayerAndClosesEveryPopupOnBothLa
   EXPECT_EQ(force->childCount(), 0);
   EXPECT_EQ(context->childCount(), 0);
   EXPECT_EQ(pm->CurrentPopupType(), PopupType::NONE);
+}
+
+TEST_F(PopupManagerTest, TheStorePageFallsBackToTheStandInsPageWhereMarketLinksCannotOpen) {
+  auto browser = std::make_unique<LocalBrowser>();  // opens web addresses only, as a desktop does
+  LocalBrowser* seen = browser.get();
+  PlatformServices::SetBrowser(std::move(browser));
+  EventBus::Instance().Post(ForceUpdateEvent());
+  Confirm(Top());
+  pm->OpenStoreForReview();
+  const std::string page = BuildSettings::StoreBase() + "details?id=com.quendel.zarvento";
+  EXPECT_EQ(seen->Opened(), (std::vector<std::string>{page, page}));
+  PlatformServices::Reset();
 }
 
 TEST_F(PopupManagerTest, DailyBonusIsShownOnceBecauseTheRecordIsMarkedFirst) {

@@ -43,12 +43,14 @@ class ScreensFixture : public ::testing::Test {
     Application::SetPersistentDataPath(_dir.string());
     PlayerPrefs::Open((_dir / "prefs.db").string());
     Orvella::PersistentLog::Logger::ResetRun();
+    Application::SetHeadless(true);  // a link a test opens starts no browser
   }
 
   void TearDown() override {
     ProcessState::Reset();
     PlayerPrefs::Close();
     Orvella::PersistentLog::Logger::ResetRun();
+    Application::SetHeadless(false);
     std::error_code ignored;
     std::filesystem::remove_all(_dir, ignored);
   }

@@ -257,7 +257,7 @@ TEST_F(EndToEnd, SocialStandInSignsInAndAnswersTheProfileQuery) {
   EXPECT_EQ(profile["email"], "ali@example.com");
   EXPECT_EQ(profile["id"], account["user_id"]);
   EXPECT_EQ(client.Http(http::verb::get, "/social/me?access_token=forged").status, 401);
-  auto receipt = client.Http(http::verb::post, "/store/purchase", json{{"product_id", "chips_10000"}}.dump());
+  auto receipt = client.Http(http::verb::post, "/store/purchase", json{{"product_id", "coin50k"}}.dump());
   ASSERT_EQ(receipt.status, 200);
   EXPECT_TRUE(json::parse(receipt.body).contains("purchase_token"));
 }

@@ -110,7 +110,7 @@ TEST_F(ServerLimits, RequestsThatAreNotUploadsGetASmallBody) {
   const json signIn = {{"id", "device-bigbody-0001"}, {"create", true}, {"padding", padding}};
   const std::map<std::string, std::string> key = {{"Authorization", "Basic ZGVmYXVsdGtleTo="}};
   EXPECT_EQ(client.Http(http::verb::post, "/v1/auth/device", signIn.dump(), key).status, 413);
-  EXPECT_EQ(client.Http(http::verb::post, "/store/purchase", json{{"product_id", "chips_10000"}, {"p", padding}}.dump())
+  EXPECT_EQ(client.Http(http::verb::post, "/store/purchase", json{{"product_id", "coin50k"}, {"p", padding}}.dump())
                 .status,
             413);
   EXPECT_EQ(client.Http(http::verb::get, "/site/bad.txt", padding + "x").status, 413);

@@ -48,6 +48,13 @@ class IStore {
   virtual const StoreProduct* FindProduct(const std::string& productId) const = 0;
   virtual void InitiatePurchase(const std::string& productId) = 0;
   virtual void ConfirmPendingPurchase(const std::string& transactionId) = 0;
+  // Hands every purchase delivered but not yet confirmed to the listener's ProcessPurchase
+  // again, as a store does at its next start (the verification's answer may have been lost).
+  virtual void RedeliverPendingPurchases() {}
+  // The listener goes (its scene ends): nothing more is told to it.
+  virtual void ForgetListener(IStoreListener* /*listener*/) {}
+  // The player's session with the game server, for stores that name the buyer.
+  virtual void SetAuthToken(std::string /*token*/) {}
 };
 
 const char* PurchaseFailureReasonName(PurchaseFailureReason reason);

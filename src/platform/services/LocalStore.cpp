@@ -5,7 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StorePayloads.h"
+#include "WireRead.h"
 #include "platform/loop/MainThreadDispatcher.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/settings/BuildSettings.h"
 
 using nlohmann::json;
@@ -17,6 +20,11 @@ std::string PriceText(double price) {
   std::snprintf(text, sizeof text, "%.2f", price);
   return text;
 }
+
+// The store's own record of an unconfirmed purchase on the device (not a wire message).
+constexpr const char* kPendingProduct = "product";
+constexpr const char* kPendingTransaction = "transaction";
+constexpr const char* kPendingReceipt = "receipt";
 
 }  // namespace
 
@@ -38,25 +46,20 @@ void LocalStore::Initialize(const std::vector<std::string>& productIds, IStoreLi
 
 void LocalStore::OnProducts(const std::vector<std::string>& productIds, const HttpResult& result) {
   _initializing = false;
-  json answer = result.ok() ? json::parse(result.body, nullptr, false) : json();
-  const json* list = answer.is_object() && answer.contains("products") ? &answer["products"] : nullptr;
-  if (!list || !list->is_array()) {
+  auto answer = result.ok() ? Wire::Tolerant::ParseObject(result.body) : std::nullopt;
+  const Wire::StoreProductList list = answer ? Wire::StoreProductList::Read(*answer) : Wire::StoreProductList{};
+  if (list.products.empty()) {
     if (_listener) _listener->OnInitializeFailed("NoProductsAvailable");
     return;
   }
   std::map<std::string, StoreProduct> offered;
-  for (const json& item : *list) {
-    if (!item.is_object() || !item.contains("id") || !item["id"].is_string()) continue;
+  for (const Wire::StoreProductEntry& item : list.products) {
+    if (item.id.empty()) continue;
     StoreProduct product;
-    product.id = item["id"].get<std::string>();
-    const json& price = item.contains("price") ? item["price"] : json();
-    if (price.is_number())
-      product.price = price.get<double>();
-    else if (price.is_string())
-      product.price = std::strtod(price.get<std::string>().c_str(), nullptr);
+    product.id = item.id;
+    product.price = item.price;
     product.priceText = PriceText(product.price);
-    product.currencyCode =
-        item.contains("currency") && item["currency"].is_string() ? item["currency"].get<std::string>() : "TRY";
+    product.currencyCode = item.currency.empty() ? "TRY" : item.currency;
     product.availableToPurchase = true;
     offered[product.id] = product;
   }
@@ -66,7 +69,10 @@ void LocalStore::OnProducts(const std::vector<std::string>& productIds, const Ht
     if (it != offered.end()) _products[id] = it->second;
   }
   _initialized = true;
+  LoadPending();
   if (_listener) _listener->OnInitialized();
+  // What was paid for and never confirmed comes back, as a phone's store delivers it at start.
+  RedeliverPendingPurchases();
 }
 
 const StoreProduct* LocalStore::FindProduct(const std::string& productId) const {
@@ -92,30 +98,70 @@ void LocalStore::InitiatePurchase(const std::string& productId) {
     return fail(reason);
   }
   _purchasing = true;
+  if (!_dialog) return Purchase(productId);
+  std::weak_ptr<int> alive = _alive;
+  _dialog(*product, [this, alive, productId](bool buy) {
+    if (alive.expired()) return;
+    if (buy) return Purchase(productId);
+    _purchasing = false;
+    if (_listener) _listener->OnPurchaseFailed(productId, PurchaseFailureReason::UserCancelled);
+  });
+}
+
+void LocalStore::Purchase(const std::string& productId) {
   HttpCall call;
   call.method = "POST";
   call.url = BuildSettings::StoreBase() + "purchase";
   call.headers = Headers();
-  call.body = json{{"product_id", productId}}.dump();
+  call.body = Wire::StorePurchaseRequest{productId}.Write().dump();
   _http.Start(call, [this, productId](const HttpResult& result) { OnPurchase(productId, result); });
 }
 
 void LocalStore::OnPurchase(const std::string& productId, const HttpResult& result) {
   _purchasing = false;
-  json answer = result.ok() ? json::parse(result.body, nullptr, false) : json();
-  std::string token = answer.is_object() && answer.value("purchase_token", json()).is_string()
-                          ? answer["purchase_token"].get<std::string>()
-                          : std::string();
-  if (token.empty()) {
+  auto answer = result.ok() ? Wire::Tolerant::ParseObject(result.body) : std::nullopt;
+  const Wire::StorePurchaseAnswer bought = answer ? Wire::StorePurchaseAnswer::Read(*answer) : Wire::StorePurchaseAnswer{};
+  if (bought.purchaseToken.empty()) {
     if (_listener) _listener->OnPurchaseFailed(productId, PurchaseFailureReason::Unknown);
     return;
   }
-  auto text = [&](const char* key) {
-    return answer.value(key, json()).is_string() ? answer[key].get<std::string>() : std::string();
-  };
-  StorePurchase purchase{productId, token, MakeReceipt(productId, token, text("receipt"), text("signature"))};
-  _pending[token] = productId;
+  StorePurchase purchase{productId, bought.purchaseToken,
+                         MakeReceipt(productId, bought.purchaseToken, bought.receipt, bought.signature)};
+  _pending[purchase.transactionId] = purchase;
+  SavePending();
   if (_listener) _listener->ProcessPurchase(purchase);
+}
+
+void LocalStore::ConfirmPendingPurchase(const std::string& transactionId) {
+  if (_pending.erase(transactionId)) SavePending();
+}
+
+void LocalStore::RedeliverPendingPurchases() {
+  if (!_initialized || !_listener) return;
+  std::vector<StorePurchase> pending;
+  for (const auto& [id, purchase] : _pending) pending.push_back(purchase);
+  for (const StorePurchase& purchase : pending) _listener->ProcessPurchase(purchase);
+}
+
+void LocalStore::LoadPending() {
+  auto saved = Wire::Tolerant::Parse(PlayerPrefs::GetString(PENDING_KEY));
+  if (!saved || !saved->is_array()) return;
+  for (const json& item : *saved) {
+    StorePurchase purchase{Wire::Tolerant::Text(item, kPendingProduct), Wire::Tolerant::Text(item, kPendingTransaction),
+                           Wire::Tolerant::Text(item, kPendingReceipt)};
+    if (!purchase.transactionId.empty() && !purchase.productId.empty()) _pending.emplace(purchase.transactionId, purchase);
+  }
+}
+
+void LocalStore::SavePending() const {
+  if (_pending.empty()) {
+    PlayerPrefs::DeleteKey(PENDING_KEY);
+    return;
+  }
+  json list = json::array();
+  for (const auto& [id, purchase] : _pending)
+    list.push_back({{kPendingProduct, purchase.productId}, {kPendingTransaction, id}, {kPendingReceipt, purchase.receipt}});
+  PlayerPrefs::SetString(PENDING_KEY, list.dump());
 }
 
 std::string LocalStore::MakeReceipt(const std::string& productId, const std::string& purchaseToken,
@@ -125,7 +171,7 @@ std::string LocalStore::MakeReceipt(const std::string& productId, const std::str
     long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
-    inner = json{{"productId", productId}, {"purchaseToken", purchaseToken}, {"purchaseTime", now}}.dump();
+    inner = Wire::StoreReceipt{productId, purchaseToken, now}.Write().dump();
   }
   // Kept as the exact text the store signed.
   json payload = {{"json", inner}, {"signature", signature}};

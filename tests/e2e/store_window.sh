@@ -1,0 +1,80 @@
+#!/bin/bash
+# The store and the settings panel in a window under a virtual display: the store screen with
+# its prices, the store stand-in's purchase dialog, the chip sale that follows, the settings
+# panel and the problem-report form (with its e-mail field: this player has no social sign-in).
+# Checks: each screenshot is a real 9:16 picture, and the named elements were drawn.
+# Usage: store_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
+# ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
+. "$(dirname "$0")/lib/common.sh"
+KEEP=${2:-}
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
+/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
+D=$WORK
+start_server s
+cat >"$D/script.txt" <<EOF
+waitfor 120 Intro hidden
+wait 2
+tap Menu/TopBar/StoreButton
+waitfor 30 Store/Buy50K/Buy/Label text=19.99TRY
+wait 1
+screenshot $D/store.png
+tap Store/Buy50K/Buy
+waitfor 10 StoreDialog/Area visible
+wait 1
+screenshot $D/dialog.png
+tap StoreDialog/Area/Buy
+waitfor 30 Popups/Layer/Popup/Title text=ÇİP SATIŞI
+wait 1
+screenshot $D/sale.png
+tap Popups/Layer/Popup/OkArea/Ok
+wait 1
+tap Store/Close
+wait 1
+tap Menu/SettingsButton
+waitfor 10 Settings/Area visible
+wait 1
+screenshot $D/settings.png
+tap Settings/Area/Feedback
+waitfor 10 Popups/Layer/FeedbackPopup visible
+wait 1
+screenshot $D/feedback.png
+quit
+EOF
+WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
+SUFFIX=""
+[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
+SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
+  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/client" --time-scale 6 \
+  --script "$D/script.txt" >"$D/client.out" 2>"$D/client.err"
+rc=$?
+[ $rc = 0 ] || fail "the windowed client exited $rc: $(grep -m1 automation "$D/client.err" || tail -n 3 "$D/client.err")"
+if [ -n "$KEEP" ]; then
+  mkdir -p "$KEEP"
+  for shot in store dialog sale settings feedback; do cp "$D/$shot.png" "$KEEP/$shot$SUFFIX.png"; done
+fi
+/usr/bin/python3 - "$D" <<'PY' || exit 1
+import json, sys
+from PIL import Image
+d = sys.argv[1]
+named = {
+    "store": ["Store/Buy50K/Buy", "Store/Buy100000K/Buy", "Store/RemoveAd", "Store/Restore", "Store/Close"],
+    "dialog": ["StoreDialog/Area/Buy", "StoreDialog/Area/Cancel", "StoreDialog/Area/Product"],
+    "sale": ["Popups/Layer/Popup/OkArea/Ok"],
+    "settings": ["Settings/Area/Sound/On", "Settings/Area/Chat/On", "Settings/Area/FriendInvite/On",
+                 "Settings/Area/GameInvite/On", "Settings/Area/PrivacyPolicy", "Settings/Area/Feedback"],
+    "feedback": ["Popups/Layer/FeedbackPopup/EmailField", "Popups/Layer/FeedbackPopup/Send"],
+}
+problems = []
+for shot, paths in named.items():
+    im = Image.open(f"{d}/{shot}.png").convert("RGB")
+    w, h = im.size
+    if abs(w * 16 - h * 9) > 16: problems.append(f"{shot}: {w}x{h} is not 9:16")
+    if len(set(im.resize((135, 240)).getdata())) < 20: problems.append(f"{shot}: nothing much is drawn")
+    drawn = {e["path"] for e in json.load(open(f"{d}/{shot}.png.json", encoding="utf-8"))["elements"]}
+    for p in paths:
+        if p not in drawn: problems.append(f"{shot}: {p} was not drawn")
+if problems:
+    print("FAIL: " + "; ".join(problems)); sys.exit(1)
+PY
+echo "ok: the store, its purchase dialog, the chip sale, the settings panel and the feedback form drawn"
