@@ -16,6 +16,7 @@
 #include "screens/PopupManager.h"
 #include "screens/UIManager.h"
 #include "social/InviteFriendManager.h"
+#include "social/MessageManager.h"
 #include "social/InviteFriendRow.h"
 #include "social/SendNotifPopup.h"
 #include "social/ShareManager.h"
