@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ActiveFollower.h"
+#include "EconomyNetwork.h"
 #include "RoomPictures.h"
 #include "ScreensNetwork.h"
 #include "TableNetwork.h"
@@ -68,6 +69,7 @@ void SceneAssembly::Build() {
   BuildTable();
   BuildMatchmaking();
   BuildGameEnd();
+  BuildEconomy();
   BuildIntroAndLoading();
   BuildPopups();
   LinkManagers();
@@ -83,6 +85,7 @@ void SceneAssembly::BuildControllers() {
   _controllers->SetActive(false);
   // The catalogue-driven pictures come first: their handler runs before the carousels'.
   roomPictures = Manager<RoomPictures>(_controllers, "RoomPictures");
+  CreateEconomyManagers();
   nm = Manager<NetworkManager>(_controllers, "NetworkManager");
   um = Manager<UIManager>(_controllers, "UIManager");
   pm = Manager<PopupManager>(_controllers, "PopupManager");
@@ -159,4 +162,5 @@ void SceneAssembly::LinkManagers() {
   roomPictures->carouselView = carouselView;
   roomPictures->um = um;
   roomPictures->matchmaking = matchmaking;
+  LinkEconomy();
 }

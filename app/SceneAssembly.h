@@ -44,6 +44,12 @@ class RoomPictures;
 class TableNetwork;
 class ScreensNetwork;
 class LobbyNetwork;
+class DailyBonusManager;
+class CarkifelekManager;
+class CarkifelekProfileManager;
+class CampaignManager;
+class FTManager;
+class EconomyNetwork;
 
 class SceneAssembly {
  public:
@@ -87,6 +93,11 @@ class SceneAssembly {
   FirstClosedCards* firstClosedCards = nullptr;
   SoundButton* soundButton = nullptr;
   RoomPictures* roomPictures = nullptr;
+  DailyBonusManager* dailyBonus = nullptr;
+  CarkifelekManager* carkifelek = nullptr;
+  CarkifelekProfileManager* carkifelekProfile = nullptr;
+  CampaignManager* campaign = nullptr;
+  FTManager* ftm = nullptr;
 
  private:
   // One per screen (MenuScreen.cpp, LobbyScreen.cpp, TableScreen.cpp, PopupScreens.cpp, …).
@@ -101,6 +112,10 @@ class SceneAssembly {
   void BuildPopups();
   void BuildCardTemplates();
   void LinkManagers();
+  // EconomyScreens.cpp: the daily bonus, the prize wheel, campaigns and the first run.
+  void CreateEconomyManagers();
+  void BuildEconomy();
+  void LinkEconomy();
   GameObject* Template(const std::string& name);
 
   std::unique_ptr<IAudioDevice> _audioDevice;
@@ -109,6 +124,7 @@ class SceneAssembly {
   std::unique_ptr<TableNetwork> _tableNetwork;
   std::unique_ptr<ScreensNetwork> _screensNetwork;
   std::unique_ptr<LobbyNetwork> _lobbyNetwork;
+  std::unique_ptr<EconomyNetwork> _economyNetwork;
   // Prefabs outside the scene: the 52 cards and the popup views.
   std::vector<std::unique_ptr<GameObject>> _templates;
   std::vector<GameObject*> _cardTemplates;

@@ -70,7 +70,7 @@ struct RpcRoute {
     (void)r; (void)userId; (void)payload; return call; } }
 
 const RpcRoute kRpcRoutes[] = {
-    RPC(Rpc::kGetLoginData, r.Session().GetLoginData(userId, payload)),
+    RPC(Rpc::kGetLoginData, r.Session().GetLoginData(userId, payload, r.Bonus().DailyBonusAtLogin(userId))),
     RPC(Rpc::kRemoteConfig, r.Session().RemoteConfig()),
     RPC(Rpc::kCcu, r.Session().OnlineCount()),
     RPC(Rpc::kJoin, std::string("{}")),
@@ -80,6 +80,9 @@ const RpcRoute kRpcRoutes[] = {
     RPC(Rpc::kListMatch, r.Matches().ListMatch(userId, payload)),
     RPC(Rpc::kPlayWithFriend, r.Matches().PlayWithFriend(userId, payload, false)),
     RPC(Rpc::kPlayWithFriendCommon, r.Matches().PlayWithFriend(userId, payload, true)),
+    RPC(Rpc::kSpin, r.Bonus().Spin(userId, payload)),
+    RPC(Rpc::kGetNextDailyBonus, r.Bonus().GetNextDailyBonus(userId)),
+    RPC(Rpc::kBuyChips, r.Bonus().BuyChips(userId, payload)),
 };
 
 #undef ROUTE
@@ -94,7 +97,8 @@ const Route* FindRoute(std::string_view kind) {
 }  // namespace
 
 MessageRouter::MessageRouter(ServerCore& core)
-    : _core(core), _session(core.config, core.accounts, core.matches, core.hub), _matchRpcs(core.matches) {}
+    : _core(core), _session(core.config, core.accounts, core.matches, core.hub), _matchRpcs(core.matches),
+      _bonus(core.config, core.db, core.bank, core.accounts) {}
 
 void MessageRouter::Connected(const std::shared_ptr<Peer>& peer) {
   auto account = _core.accounts.Find(peer->UserId());

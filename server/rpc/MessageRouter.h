@@ -12,6 +12,7 @@
 
 #include "core/Outcome.h"
 #include "net/Peer.h"
+#include "rpc/BonusRpcs.h"
 #include "rpc/MatchRpcs.h"
 #include "rpc/SessionRpcs.h"
 
@@ -49,6 +50,7 @@ class MessageRouter {
   ServerCore& Core() { return _core; }
   SessionRpcs& Session() { return _session; }
   MatchRpcs& Matches() { return _matchRpcs; }
+  BonusRpcs& Bonus() { return _bonus; }
 
  private:
   Outcome<std::string> CallRpc(Peer& peer, const std::string& id, const std::optional<nlohmann::json>& payload);
@@ -57,6 +59,7 @@ class MessageRouter {
   ServerCore& _core;
   SessionRpcs _session;
   MatchRpcs _matchRpcs;
+  BonusRpcs _bonus;
 };
 
 }  // namespace Server

@@ -14,6 +14,9 @@ class IAdManager {
   // A rewarded video for the ad-button prize (the AD_REQUEST popup). The default does nothing, so
   // earlier implementations keep building; the ad manager overrides it.
   virtual void ShowVideo() {}
+  // A rewarded video for the daily bonus's share: done(true) when it was watched to the end. The
+  // default has no ad to show and does nothing; the ad manager overrides it.
+  virtual void ShowVideoForDailyBonus(std::function<void(bool watched)> /*done*/) {}
   // Remote settings.
   virtual void SetAdCountLimit(int limit) = 0;
   virtual void SetReplaceVideoValue(bool value) = 0;
