@@ -81,7 +81,7 @@ void SceneAssembly::BuildEconomy() {
   title->bold = true;
   d->title = title->gameObject();
   d->title->transform().SetLocalScale({0, 1, 1});
-  d->light = Panel("Light", bonusRoot, 0, 60, 960, 960, kGold.WithAlpha(0.55f), "UI/glow", false)->gameObject();
+  d->light = Panel("Light", bonusRoot, 0, 60, 940, 940, kGold.WithAlpha(0.3f), "UI/round", false)->gameObject();
   d->circleArea = Element("Circle", bonusRoot, 0, 60, 860, 860);
   Scale(d->circleArea, 0.9f);
   d->innerArea = Panel("Wheel", d->circleArea, 0, 0, 820, 820, Color::white(), "Wheels/daily", false)->gameObject();
@@ -95,18 +95,18 @@ void SceneAssembly::BuildEconomy() {
   d->spin = MakeButton("Spin", bonusRoot, 0, 60, 300, 180, "ÇEVİR", kButton, kTitle);
   Scale(d->spin->gameObject(), 0);
   // The collect buttons drop 700 into place when the wheel has stopped.
-  d->claim = MakeButton("Claim", bonusRoot, -230, -640 + 700, 420, 170, "TOPLA", kButton, kHeading);
+  d->claim = MakeButton("Claim", bonusRoot, -230, -720 + 700, 420, 170, "TOPLA", kButton, kHeading);
   LabelOf(d->claim)->gameObject()->transform().SetLocalPosition({0, 30, 0});
   d->collectText = Label("Amount", d->claim->gameObject(), 0, -40, 380, 60, "", kBody, Color::FromBytes(74, 42, 4));
   d->collectText->bold = true;
   d->claim->gameObject()->SetActive(false);
-  d->adClaim = MakeButton("AdClaim", bonusRoot, 230, -640 + 700, 420, 170, "İZLE VE TOPLA", kButtonDark, kBody);
+  d->adClaim = MakeButton("AdClaim", bonusRoot, 230, -720 + 700, 420, 170, "İZLE VE TOPLA", kButtonDark, kBody);
   LabelOf(d->adClaim)->gameObject()->transform().SetLocalPosition({0, 30, 0});
   d->adCollectText = Label("Amount", d->adClaim->gameObject(), 0, -40, 380, 60, "", kBody, kGold);
   d->adCollectText->bold = true;
   d->adClaim->gameObject()->SetActive(false);
-  d->enstrument1 = Panel("Instrument1", bonusRoot, -390, -360, 260, 260, Color::white(), "Figures/instrument1", false)->gameObject();
-  d->enstrument2 = Panel("Instrument2", bonusRoot, 390, -360, 260, 260, Color::white(), "Figures/instrument2", false)->gameObject();
+  d->enstrument1 = Panel("Instrument1", bonusRoot, -390, -470, 260, 260, Color::white(), "Figures/instrument1", false)->gameObject();
+  d->enstrument2 = Panel("Instrument2", bonusRoot, 390, -470, 260, 260, Color::white(), "Figures/instrument2", false)->gameObject();
   Scale(d->enstrument1, 0);
   Scale(d->enstrument2, 0);
   d->confetti1 = Panel("Confetti1", bonusRoot, -280, 420, 520, 520, Color::white(), "Effects/confetti", false)->gameObject();
@@ -134,7 +134,7 @@ void SceneAssembly::BuildEconomy() {
   p->username->alignment = TextAlignment::MiddleLeft;
   p->username->bold = true;
   Panel("ChipIcon", strip, -260, -40, 56, 56, Color::white(), "UI/chip", false);
-  p->chips = Label("Chips", strip, -40, -40, 380, 60, "", kBody, kGold);
+  p->chips = Label("Chips", strip, -20, -40, 380, 60, "", kBody, kGold);
   p->chips->alignment = TextAlignment::MiddleLeft;
   p->chips->bold = true;
   p->winPrize = Label("Win", strip, 330, 0, 300, 70, "", kHeading, Color::FromBytes(92, 220, 120));
@@ -144,15 +144,16 @@ void SceneAssembly::BuildEconomy() {
   p->lostPrize->gameObject()->SetActive(false);
   c->_profileManager = p;
   GameObject* wheel = Element("Circle", wheelRoot, 0, 0, 860, 860);
-  Panel("Light", wheelRoot, 0, 0, 940, 940, kGold.WithAlpha(0.45f), "UI/glow", false)->gameObject()->transform().SetSiblingIndex(1);
+  Panel("Light", wheelRoot, 0, 0, 940, 940, kGold.WithAlpha(0.3f), "UI/round", false)->gameObject()->transform().SetSiblingIndex(1);
   c->innerArea = Panel("Wheel", wheel, 0, 0, 820, 820, Color::white(), "Wheels/carkifelek", false)->gameObject();
   c->prizeList = Slices(c->innerArea, 300, kBody);
   c->pin = Panel("Pin", wheel, 0, 430, 100, 140, Color::white(), "Wheels/pin", false)->gameObject();
-  c->prizeArea = Box("PrizeArea", wheel, 0, 0, 420, 200, false)->gameObject();
-  c->prizeAreaText = Label("Prize", c->prizeArea, 0, 0, 380, 120, "", kDisplay, kGold);
+  // Above the hub, where the spin button that comes back after a spin leaves it in sight.
+  c->prizeArea = Box("PrizeArea", wheel, 0, 215, 380, 150, false)->gameObject();
+  c->prizeAreaText = Label("Prize", c->prizeArea, 0, 0, 350, 110, "", kDisplay, kGold);
   c->prizeAreaText->bold = true;
   Scale(c->prizeArea, 0);
-  c->spin = MakeButton("Spin", wheelRoot, 0, 0, 260, 170, "ÇEVİR", kButton, kTitle);
+  c->spin = MakeButton("Spin", wheelRoot, 0, 0, 240, 150, "ÇEVİR", kButton, kHeading);
   GameObject* stake = Element("Stake", wheelRoot, 0, -560, 900, 140);
   Label("Caption", stake, 0, 70, 400, 50, "GİRİŞ", kSmall, kMuted);
   c->leftButton = MakeButton("Left", stake, -300, -10, 130, 120, "<", kButtonDark, 64);
