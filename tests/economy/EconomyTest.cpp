@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "../screens/Fakes.h"
 #include "../screens/ScreensFixture.h"
@@ -55,11 +56,20 @@ class Economy : public screens_test::ScreensFixture {
  protected:
   void SetUp() override {
     ScreensFixture::SetUp();
+    // Local times read as UTC here; the zone the process had comes back after the test.
+    if (const char* tz = std::getenv("TZ")) _tz = tz;
     setenv("TZ", "UTC", 1);
     tzset();
     auto notifications = std::make_unique<InMemoryLocalNotifications>();
     _notifications = notifications.get();
     PlatformServices::SetLocalNotifications(std::move(notifications));
+  }
+
+  void TearDown() override {
+    if (_tz) setenv("TZ", _tz->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    ScreensFixture::TearDown();
   }
 
   DailyBonusManager* DailyBonus() {
@@ -129,6 +139,7 @@ class Economy : public screens_test::ScreensFixture {
   economy_test::FakeAds ads;
   economy_test::FakeStore store;
   InMemoryLocalNotifications* _notifications = nullptr;
+  std::optional<std::string> _tz;
   std::int64_t now = Utc(2026, 3, 5, 12, 0);
 };
 
