@@ -192,12 +192,13 @@ void SceneAssembly::BuildEconomy() {
   intro->SetActive(false);
   ftm->ftueArea = intro;
 
-  // --- the menu's ways in ---------------------------------------------------------------------
-  Button* wheelButton = MakeButton("WheelButton", _menu, -400, 640, 240, 100, "ÇARK", kButtonDark, kCaption);
+  // --- the menu's ways in: beside the room's prize panel, clear of the carousel's neighbours ---
+  Button* wheelButton = MakeButton("WheelButton", _menu, -435, -100, 190, 130, "ÇARK", kButtonDark, kCaption);
   wheelButton->onClick.AddListener([this] { carkifelek->Show(); });
-  d->collectNext = MakeButton("DailyBonusButton", _menu, -400, 530, 240, 100, "", kButtonDark, kCaption);
+  d->collectNext = MakeButton("DailyBonusButton", _menu, 435, -100, 190, 130, "", kButtonDark, kCaption);
   d->nextDailyBonusTime = LabelOf(d->collectNext);
-  Button* offerTime = MakeButton("OfferTime", _menu, 400, 530, 240, 100, "", kButton, kCaption);
+  // The running offer's countdown; it leads to the store.
+  Button* offerTime = MakeButton("OfferTime", _menu, 435, -262, 190, 100, "", kButton, kCaption);
   offerTime->onClick.AddListener([] { EventBus::Instance().Post(OpenBuyChipsScreen()); });
   campaign->specialOfferTime = LabelOf(offerTime);
   campaign->specialOfferTimeArea = offerTime->gameObject();
