@@ -73,6 +73,8 @@ void SceneAssembly::Build() {
   BuildIntroAndLoading();
   BuildPopups();
   LinkManagers();
+  // After every other link: it hands on the store's and the ad manager's.
+  LinkEconomy();
 
   // The managers subscribe first (the room pictures before the carousels that use them), then
   // the screens wake as they start: shown or hidden.
@@ -162,5 +164,4 @@ void SceneAssembly::LinkManagers() {
   roomPictures->carouselView = carouselView;
   roomPictures->um = um;
   roomPictures->matchmaking = matchmaking;
-  LinkEconomy();
 }
