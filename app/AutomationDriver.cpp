@@ -68,6 +68,7 @@ bool ScaledAway(const GameObject& o) {
 nlohmann::json DumpObject(const GameObject& o) {
   nlohmann::json node = {{"name", o.name()}, {"path", o.path()}};
   if (ScaledAway(o)) node["scaledAway"] = true;
+  if (float angle = o.transform().localEulerAngles().z; angle != 0) node["angle"] = angle;
   if (auto* text = o.GetComponent<Text>()) node["text"] = text->text;
   if (auto* image = o.GetComponent<Image>(); image && !image->sprite.empty()) node["sprite"] = image->sprite;
   if (auto* sprite = o.GetComponent<SpriteRenderer>()) node["sprite"] = sprite->visibleSprite();

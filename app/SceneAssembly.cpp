@@ -6,6 +6,7 @@
 #include "LobbyNetwork.h"
 #include "MessageNetwork.h"
 #include "PurchaseNetwork.h"
+#include "EconomyNetwork.h"
 #include "RoomPictures.h"
 #include "ScreensNetwork.h"
 #include "TableNetwork.h"
@@ -72,6 +73,7 @@ void SceneAssembly::Build() {
   BuildProfileAndLeaderboard();
   BuildStore();
   BuildSettingsPanel();
+  BuildEconomy();
   BuildIntroAndLoading();
   BuildPopups();
   BuildAds();
@@ -79,6 +81,8 @@ void SceneAssembly::Build() {
   LinkManagers();
   BuildMessages();
   BuildInvitations();
+  // After every other link: it hands on the store's and the ad manager's.
+  LinkEconomy();
 
   // The managers subscribe first (the room pictures before the carousels that use them), then
   // the screens wake as they start: shown or hidden.
@@ -91,6 +95,7 @@ void SceneAssembly::BuildControllers() {
   _controllers->SetActive(false);
   // The catalogue-driven pictures come first: their handler runs before the carousels'.
   roomPictures = Manager<RoomPictures>(_controllers, "RoomPictures");
+  CreateEconomyManagers();
   nm = Manager<NetworkManager>(_controllers, "NetworkManager");
   um = Manager<UIManager>(_controllers, "UIManager");
   pm = Manager<PopupManager>(_controllers, "PopupManager");

@@ -57,6 +57,12 @@ class PurchaseManager;
 class PurchaseNetwork;
 class SettingsPanelManager;
 class SettingsManager;
+class DailyBonusManager;
+class CarkifelekManager;
+class CarkifelekProfileManager;
+class CampaignManager;
+class FTManager;
+class EconomyNetwork;
 
 class SceneAssembly {
  public:
@@ -111,6 +117,11 @@ class SceneAssembly {
   PurchaseManager* purchases = nullptr;
   SettingsPanelManager* settingsPanel = nullptr;
   SettingsManager* tableSettings = nullptr;
+  DailyBonusManager* dailyBonus = nullptr;
+  CarkifelekManager* carkifelek = nullptr;
+  CarkifelekProfileManager* carkifelekProfile = nullptr;
+  CampaignManager* campaign = nullptr;
+  FTManager* ftm = nullptr;
 
  private:
   // One per screen (MenuScreen.cpp, LobbyScreen.cpp, TableScreen.cpp, PopupScreens.cpp, …).
@@ -134,6 +145,10 @@ class SceneAssembly {
   void LinkManagers();
   void BuildInvitations();  // InviteScreen.cpp
   void BuildMessages();  // MessageScreens.cpp
+  // EconomyScreens.cpp: the daily bonus, the prize wheel, campaigns and the first run.
+  void CreateEconomyManagers();
+  void BuildEconomy();
+  void LinkEconomy();
   GameObject* Template(const std::string& name);
 
   std::unique_ptr<IAudioDevice> _audioDevice;
@@ -144,6 +159,7 @@ class SceneAssembly {
   std::unique_ptr<LobbyNetwork> _lobbyNetwork;
   std::unique_ptr<MessageNetwork> _messageNetwork;
   std::unique_ptr<PurchaseNetwork> _purchaseNetwork;
+  std::unique_ptr<EconomyNetwork> _economyNetwork;
   // Prefabs outside the scene: the 52 cards and the popup views.
   std::vector<std::unique_ptr<GameObject>> _templates;
 

@@ -63,6 +63,10 @@ ServerConfig ServerConfig::FromJson(const json& object) {
   Read(object, "table_mult", config.tooGoodFactor);
   Read(object, "min_client_version", config.minClientVersion);
   Read(object, "prize_multipliers", config.prizeMultipliers);
+  Read(object, "wheel_fees", config.wheelFees);
+  Read(object, "daily_bonus_amounts", config.dailyBonusAmounts);
+  Read(object, "daily_bonus_interval", config.dailyBonusInterval);
+  Read(object, "first_daily_bonus_delay", config.firstDailyBonusDelay);
   Read(object, "bot_names", config.botNames);
   Read(object, "bad_words", config.badWords);
   Read(object, "admin_user_ids", config.adminUserIds);
@@ -113,6 +117,12 @@ void ServerConfig::Validate() const {
   Check(!config.serverKey.empty(), "\"server_key\" must not be empty");
   // Clients send "<key>:" in Basic auth, so a key with a colon could never be matched.
   Check(config.serverKey.find(':') == std::string::npos, "the server key must not contain \":\"");
+  Check(!config.wheelFees.empty(), "\"wheel_fees\" must not be empty");
+  for (std::int64_t fee : config.wheelFees) Check(fee > 0, "wheel fees must be positive");
+  Check(!config.dailyBonusAmounts.empty(), "\"daily_bonus_amounts\" must not be empty");
+  for (std::int64_t amount : config.dailyBonusAmounts) Check(amount > 0, "daily bonus amounts must be positive");
+  Check(config.dailyBonusInterval > 0, "\"daily_bonus_interval\" must be positive");
+  Check(config.firstDailyBonusDelay >= 0, "\"first_daily_bonus_delay\" must not be negative");
   Check(!config.botNames.empty(), "\"bot_names\" must not be empty");
   Check(config.maxUploadBytes > 0, "\"max_upload_bytes\" must be positive");
   Check(config.accountsPerAddressPerHour >= 0 && config.maxConnectionsPerAddress >= 0 &&

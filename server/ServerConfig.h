@@ -42,6 +42,12 @@ struct ServerConfig {
   int tooGoodFactor = 20;          // sent as "table_mult"
   int minClientVersion = 0;        // "vers" below this gets "is_force"
   std::string prizeMultipliers = "1-2-3-5-10";
+  // The prize wheel's stakes (the client offers the same list) and the daily bonus: the amounts
+  // it is drawn from (the wheel's decoys are 200, 250, ..., 750) and the seconds between two.
+  std::vector<std::int64_t> wheelFees{100, 500, 1000, 5000, 10000, 50000};
+  std::vector<std::int64_t> dailyBonusAmounts{200, 250, 300, 350, 400, 450, 500, 550, 600, 650, 700, 750};
+  std::int64_t dailyBonusInterval = 24 * 3600;
+  std::int64_t firstDailyBonusDelay = 24 * 3600;  // from a player's first login; 0: at the first login
   nlohmann::json remoteSettings = nlohmann::json::object();  // merged over the built-in "rc" values
   std::vector<std::string> botNames;
   std::vector<std::string> badWords;

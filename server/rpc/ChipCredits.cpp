@@ -6,6 +6,7 @@
 #include "EconomyRpcPayloads.h"
 #include "ServerConfig.h"
 #include "WireStrict.h"
+#include "rpc/BonusRpcs.h"
 #include "storage/ChipBank.h"
 
 namespace Server {
@@ -22,14 +23,16 @@ struct PurposeRoute {
 const PurposeRoute kPurposes[] = {
     {Wire::ChipReason::kAdWatched, &ChipCredits::AdPrize},
     {Wire::ChipPurpose::kLastChance, &ChipCredits::LastChance},
+    {Wire::ChipReason::kDailyBonusWatched, &ChipCredits::DailyBonusShare},
+    {Wire::ChipReason::kNotification, &ChipCredits::Gift},
 };
 
 std::string BalanceAnswer(std::int64_t chip) { return Wire::Strict::Dump(Wire::ChipBalance{chip}.Write()); }
 
 }  // namespace
 
-ChipCredits::ChipCredits(const ServerConfig& config, ChipBank& bank, Database& db)
-    : _config(config), _bank(bank), _db(db), _now([] { return static_cast<std::int64_t>(std::time(nullptr)); }) {}
+ChipCredits::ChipCredits(const ServerConfig& config, ChipBank& bank, Database& db, BonusRpcs& bonus)
+    : _config(config), _bank(bank), _db(db), _bonus(bonus), _now([] { return static_cast<std::int64_t>(std::time(nullptr)); }) {}
 
 Outcome<std::string> ChipCredits::BuyChips(const std::string& userId, const std::optional<nlohmann::json>& payload) {
   if (!payload) return WireError::BadInput("buy_chips needs \"chip\" and \"reason\"");
@@ -40,6 +43,16 @@ Outcome<std::string> ChipCredits::BuyChips(const std::string& userId, const std:
     return BalanceAnswer(route.credit(*this, userId, std::stoll(request->chip)));
   }
   return WireError::BadInput("no credit for \"" + request->Purpose() + "\"");
+}
+
+std::int64_t ChipCredits::DailyBonusShare(ChipCredits& credits, const std::string& userId, std::int64_t requested) {
+  credits._bonus.DailyBonusShare(userId, requested);
+  return credits._bank.Balance(userId);
+}
+
+std::int64_t ChipCredits::Gift(ChipCredits& credits, const std::string& userId, std::int64_t requested) {
+  credits._bonus.NotificationGift(userId, requested);
+  return credits._bank.Balance(userId);
 }
 
 Outcome<std::string> ChipCredits::FiveStarPrize(const std::string& userId) {

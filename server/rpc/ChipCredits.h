@@ -19,6 +19,7 @@ namespace Server {
 struct ServerConfig;
 class ChipBank;
 class Database;
+class BonusRpcs;
 
 class ChipCredits {
  public:
@@ -30,7 +31,8 @@ class ChipCredits {
   static constexpr std::int64_t kLastChanceMaxStake = 10000;  // the offer is made up to this stake
   static constexpr std::int64_t kFiveStarPrize = 1000;
 
-  ChipCredits(const ServerConfig& config, ChipBank& bank, Database& db);
+  // `bonus` serves the daily bonus's share and the gift.
+  ChipCredits(const ServerConfig& config, ChipBank& bank, Database& db, BonusRpcs& bonus);
 
   Outcome<std::string> BuyChips(const std::string& userId, const std::optional<nlohmann::json>& payload);
   // {"chip": balance} the first time for an account, {"chip": 0} ever after.
@@ -48,6 +50,9 @@ class ChipCredits {
   // The last-chance refund: with "last_chance" on, once for the player's latest match when it was
   // a loss at a stake of 1 to 10000.
   static std::int64_t LastChance(ChipCredits& credits, const std::string& userId, std::int64_t requested);
+  // The daily bonus's share (once per bonus) and a gift (once per gift), by the bonus's rules.
+  static std::int64_t DailyBonusShare(ChipCredits& credits, const std::string& userId, std::int64_t requested);
+  static std::int64_t Gift(ChipCredits& credits, const std::string& userId, std::int64_t requested);
 
   const ServerConfig& Config() const { return _config; }
   ChipBank& Bank() { return _bank; }
@@ -58,6 +63,7 @@ class ChipCredits {
   const ServerConfig& _config;
   ChipBank& _bank;
   Database& _db;
+  BonusRpcs& _bonus;
   std::function<std::int64_t()> _now;
 };
 

@@ -71,7 +71,7 @@ struct RpcRoute {
     (void)r; (void)userId; (void)payload; return call; } }
 
 const RpcRoute kRpcRoutes[] = {
-    RPC(Rpc::kGetLoginData, r.Session().GetLoginData(userId, payload)),
+    RPC(Rpc::kGetLoginData, r.Session().GetLoginData(userId, payload, r.Bonus().DailyBonusAtLogin(userId))),
     RPC(Rpc::kRemoteConfig, r.Session().RemoteConfig()),
     RPC(Rpc::kCcu, r.Session().OnlineCount()),
     RPC(Rpc::kJoin, std::string("{}")),
@@ -91,6 +91,8 @@ const RpcRoute kRpcRoutes[] = {
     RPC(Rpc::kGoogleVerifyPayment, r.Purchases().VerifyPayment(userId, payload)),
     RPC(Rpc::kGoogleVerifyPaymentAd, r.Purchases().VerifyAdPayment(userId, payload)),
     RPC(Rpc::kBuyRemoveAd, r.Purchases().BuyRemoveAd(userId)),
+    RPC(Rpc::kSpin, r.Bonus().Spin(userId, payload)),
+    RPC(Rpc::kGetNextDailyBonus, r.Bonus().GetNextDailyBonus(userId)),
 };
 
 #undef ROUTE
@@ -108,7 +110,8 @@ MessageRouter::MessageRouter(ServerCore& core)
     : _core(core),
       _session(core.config, core.accounts, core.matches, core.hub),
       _matchRpcs(core.matches),
-      _credits(core.config, core.bank, core.db),
+      _bonus(core.config, core.db, core.bank, core.accounts),
+      _credits(core.config, core.bank, core.db, _bonus),
       _purchases(core.db, core.bank, core.config.testVoidPurchases) {}
 
 void MessageRouter::Connected(const std::shared_ptr<Peer>& peer) {

@@ -13,6 +13,7 @@
 #include "core/Outcome.h"
 #include "net/Peer.h"
 #include "rpc/ChipCredits.h"
+#include "rpc/BonusRpcs.h"
 #include "rpc/MatchRpcs.h"
 #include "rpc/SessionRpcs.h"
 #include "economy/StorePurchases.h"
@@ -54,6 +55,7 @@ class MessageRouter {
   MatchRpcs& Matches() { return _matchRpcs; }
   ChipCredits& Credits() { return _credits; }
   StorePurchases& Purchases() { return _purchases; }
+  BonusRpcs& Bonus() { return _bonus; }
 
  private:
   Outcome<std::string> CallRpc(Peer& peer, const std::string& id, const std::optional<nlohmann::json>& payload);
@@ -62,6 +64,7 @@ class MessageRouter {
   ServerCore& _core;
   SessionRpcs _session;
   MatchRpcs _matchRpcs;
+  BonusRpcs _bonus;  // before the credits, which hand the bonus's purposes to it
   ChipCredits _credits;
   StorePurchases _purchases;
   std::vector<std::string> _answersLost;  // --test-drop-answer ids already dropped once

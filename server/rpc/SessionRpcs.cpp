@@ -14,7 +14,8 @@ namespace Server {
 
 using nlohmann::json;
 
-Outcome<std::string> SessionRpcs::GetLoginData(const std::string& userId, const std::optional<json>& payload) {
+Outcome<std::string> SessionRpcs::GetLoginData(const std::string& userId, const std::optional<json>& payload,
+                                               const BonusRpcs::DailyBonusState& bonus) {
   auto account = _accounts.Find(userId);
   if (!account) return WireError::NotFound("no such player");
   // The visit's time is kept to the minute: a client asking again and again writes nothing.
@@ -23,10 +24,10 @@ Outcome<std::string> SessionRpcs::GetLoginData(const std::string& userId, const 
   Wire::LoginData data;
   for (const auto& room : _config.rooms) data.tables.push_back(room.CatalogueText());
   data.record = {account->wins,      account->lost,  account->removeAd,      account->lastBuyTime,
-                 account->chatBan,   account->Level(), account->nextDaily,   account->total,
+                 account->chatBan,   account->Level(), bonus.nextDaily,   account->total,
                  account->facebookPrize, account->feedbackBan};
   data.chip = account->chips;
-  data.dailyBonus = account->dailyBonus;
+  data.dailyBonus = bonus.bonus;
   data.userName = account->Name();
   data.matchId = _matches.RunningMatchOf(userId).value_or("");
   data.facebookId = account->facebookId;

@@ -6,6 +6,7 @@
 
 #include "core/Outcome.h"
 #include "nlohmann/json.hpp"
+#include "rpc/BonusRpcs.h"
 
 namespace Server {
 
@@ -22,7 +23,9 @@ class SessionRpcs {
   SessionRpcs(const ServerConfig& config, AccountStore& accounts, MatchManager& matches, PeerHub& hub)
       : _config(config), _accounts(accounts), _matches(matches), _hub(hub) {}
 
-  Outcome<std::string> GetLoginData(const std::string& userId, const std::optional<nlohmann::json>& payload);
+  // `bonus`: the daily bonus this login granted (0: none) and the seconds until the next one.
+  Outcome<std::string> GetLoginData(const std::string& userId, const std::optional<nlohmann::json>& payload,
+                                    const BonusRpcs::DailyBonusState& bonus = {});
   std::string RemoteConfig() const;
   std::string OnlineCount() const;
   Outcome<std::string> RegisterPush(const std::string& userId, const std::optional<nlohmann::json>& payload);

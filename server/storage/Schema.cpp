@@ -71,6 +71,12 @@ const std::vector<Schema::Migration>& Schema::Migrations() {
     ALTER TABLE store_purchases ADD COLUMN voided BIGINT NOT NULL DEFAULT 0;
     CREATE UNIQUE INDEX IF NOT EXISTS ledger_one_purchase ON ledger(ref) WHERE reason = 'purchase';
   )sql"},
+      // Gift notifications: each pays its amount once, when its player opens it.
+      {5, R"sql(
+    CREATE TABLE IF NOT EXISTS gifts (id {id}, user_id TEXT NOT NULL, amount BIGINT NOT NULL,
+      claimed BIGINT NOT NULL DEFAULT 0, create_time BIGINT NOT NULL);
+    CREATE INDEX IF NOT EXISTS gifts_user ON gifts(user_id, claimed);
+  )sql"},
   };
   return migrations;
 }

@@ -13,4 +13,7 @@ class IPurchaseManager {
   // The special-offer popup's buy buttons. The default does nothing, so earlier implementations
   // keep building; the purchase manager overrides it.
   virtual void BuySpecialOffer(const std::string& /*productId*/) {}
+  // The campaign stage whose pack the special offer sells (a campaign decision sets it). The
+  // default ignores it; the purchase manager overrides it.
+  virtual void SetSpecialPackStage(int /*stage*/) {}
 };

@@ -27,6 +27,7 @@
 #include "PushRpcPayloads.h"
 #include "SessionRpcPayloads.h"
 #include "StorePayloads.h"
+#include "WheelMessages.h"
 #include "Protocol.h"
 #include "ServerFixture.h"
 #include "WireRead.h"
@@ -303,6 +304,33 @@ TEST_F(WireContract, EveryServerMessageIsReadByTheClientAsWrittenAndEveryClientM
   for (const auto& [op, reader] : PayloadReaders()) EXPECT_TRUE(seen.count(reader.name)) << reader.name << " never sent";
 }
 
+// The daily bonus, the prize wheel and the chip credits: the client's payloads are accepted and
+// the answers read by the client's readers as the server wrote them.
+TEST_F(WireContract, DailyBonusWheelAndCreditCallsAreAcceptedAndReadBack) {
+  auto config = TestConfig();
+  config.firstDailyBonusDelay = 0;
+  Build(config);
+  Player a = NewPlayer("device-aaaaaaaa");
+  const json login = json::parse(RpcPayload(a, Protocol::Rpc::kGetLoginData, Wire::LoginDataRequest{124, 1}.Write()));
+  const std::int64_t bonus = Wire::LoginData::Read(login).dailyBonus;
+  EXPECT_GT(bonus, 0);
+  const json next = json::parse(RpcPayload(a, Protocol::Rpc::kGetNextDailyBonus, json::object()));
+  EXPECT_EQ(ReadBack<Wire::DailyBonusAnswer>(next), next);
+  const std::int64_t before = Chips(a);
+  const json share = json::parse(RpcPayload(
+      a, Protocol::Rpc::kBuyChips, Wire::BuyChipsPayload{std::to_string(bonus), Wire::ChipReason::kDailyBonusWatched, std::nullopt}.Write()));
+  EXPECT_EQ(ReadBack<Wire::ChipBalance>(share), share);
+  EXPECT_GT(Wire::ChipBalance::Read(share).chip, before);
+  core->router.Bonus().GrantGift(a.userId, 700);
+  const json gift = json::parse(
+      RpcPayload(a, Protocol::Rpc::kBuyChips, Wire::BuyChipsPayload{"700", Wire::ChipReason::kNotification, std::nullopt}.Write()));
+  EXPECT_EQ(Wire::ChipBalance::Read(gift).chip, Chips(a));
+  const json spin = json::parse(RpcPayload(a, Protocol::Rpc::kSpin, Wire::SpinPayload{"100"}.Write()));
+  EXPECT_EQ(ReadBack<Wire::SpinAnswer>(spin), spin);
+  EXPECT_EQ(Wire::SpinAnswer::Read(spin).chip, Chips(a));
+  EXPECT_EQ(core->bank.LedgerSum(a.userId), Chips(a));
+}
+
 // Messages the play above does not reach (a second deal, the match presence push, the device
 // login) and every field of every type: a sample whose every value differs from the default is
 // written and read back whole.
@@ -394,6 +422,8 @@ TEST(WireCatalogue, EveryTypeReadsBackWhatItsWriterWrote) {
       {"StoreProductList", [&] { return same(Wire::StoreProductList{{{"coin50k", 19.99, "TRY"}, {"remove_ad", 49.5, "EUR"}}}); }},
       {"StorePurchaseAnswer", [&] { return same(Wire::StorePurchaseAnswer{"coin50k", "tok", R"({"a":1})", "sig"}); }},
       {"StoreReceipt", [&] { return same(Wire::StoreReceipt{"coin50k", "tok", 1700000000123}); }},
+      {"SpinAnswer", [&] { return same(Wire::SpinAnswer{9'000'000'000, 3}); }},
+      {"DailyBonusAnswer", [&] { return same(Wire::DailyBonusAnswer{450, 86400}); }},
       {"DeviceSession", [&] { return same(Wire::DeviceSession{"tok", "u1", "user1", true, 1700000000, 1800000000}); }},
       {"ReminderPushPayload", [&] {
          Wire::ReminderPushPayload value{"u2", "push-2"};

@@ -46,6 +46,19 @@ TEST_F(SdlRendererTest, ScreenElementsAreDrawnWhereTheirRectanglesSay) {
   EXPECT_NEAR(play->pixelBounds.height, 200, 0.5);
 }
 
+TEST_F(SdlRendererTest, AHalfTurnedElementIsDrawnWhereItStands) {
+  // A half turn keeps the rectangle's axes but runs them backwards: it is not drawn as an upright
+  // rectangle from its (now lower-right) first corner.
+  GameObject* canvas = Scene::CreateCanvas("Menu");
+  Image* turned = Panel("Turned", canvas, {250, 400, 300, 400}, kRed);  // turned about its middle
+  turned->gameObject()->rectTransform()->pivot = {0.5f, 0.5f};
+  turned->gameObject()->transform().SetLocalEulerAngles({0, 0, 180});
+  FrameReport frame = Capture();
+  ExpectNear(ColorAt(frame, {250, 400}), kRed);
+  ExpectNear(ColorAt(frame, {120, 220}), kRed);
+  EXPECT_EQ(FrontAt(frame, {500, 700}), "");
+}
+
 TEST_F(SdlRendererTest, LaterSiblingsAndChildrenAreInFrontOfEarlierOnes) {
   GameObject* canvas = Scene::CreateCanvas("Menu");
   Image* back = Panel("Back", canvas, {0, 0, 600, 600}, kRed);

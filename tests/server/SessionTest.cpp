@@ -87,7 +87,7 @@ TEST_F(Session, SmallRpcsAnswer) {
   EXPECT_EQ(RpcPayload(p, "join"), "{}");
   EXPECT_EQ(RpcPayload(p, "register_push", {{"id", "push-123"}}), "{}");
   EXPECT_EQ(core->accounts.Find(p.userId)->pushId, "push-123");
-  auto unknown = Rpc(p, "spin");
+  auto unknown = Rpc(p, "no_such_rpc");
   EXPECT_EQ(unknown["error"]["code"], Protocol::kRpcNotFound);
   EXPECT_EQ(unknown["error"]["message"], "rpc not found");
   auto pong = Send(p, {{"ping", json::object()}});

@@ -48,7 +48,8 @@ bool DrawRectangle(SDL_Renderer* renderer, const DrawItem& item, SDL_Texture* te
   bool mirrored = across.x * down.y - across.y * down.x < 0;
   bool closes = (c[3] - c[0] - across).magnitude() < 0.01f;
   if (!square || mirrored || !closes) return false;
-  bool upright = std::fabs(across.y) < 0.01f && std::fabs(down.x) < 0.01f;
+  // Upright only when not turned: a half turn has the same axes but runs right to left.
+  bool upright = std::fabs(across.y) < 0.01f && std::fabs(down.x) < 0.01f && across.x > 0 && down.y > 0;
   SDL_FRect to{c[1].x, c[1].y, width, height};
   if (!texture) {
     if (!upright) return false;
