@@ -9,6 +9,7 @@
 #include "Protocol.h"
 #include "ServerCore.h"
 #include "core/JsonFields.h"
+#include "rpc/FriendRpcs.h"
 
 namespace Server {
 
@@ -80,6 +81,8 @@ const RpcRoute kRpcRoutes[] = {
     RPC(Rpc::kListMatch, r.Matches().ListMatch(userId, payload)),
     RPC(Rpc::kPlayWithFriend, r.Matches().PlayWithFriend(userId, payload, false)),
     RPC(Rpc::kPlayWithFriendCommon, r.Matches().PlayWithFriend(userId, payload, true)),
+    RPC(Rpc::kGetNameAndPP, FriendRpcs(r.Core()).GetNameAndPP(userId, payload)),
+    RPC(Rpc::kAutoFriend, FriendRpcs(r.Core()).AutoFriend(userId, payload)),
 };
 
 #undef ROUTE

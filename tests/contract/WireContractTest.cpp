@@ -13,6 +13,7 @@
 #include "DeviceLogin.h"
 #include "Envelope.h"
 #include "Friends.h"
+#include "FriendRpcPayloads.h"
 #include "Leaderboard.h"
 #include "LoginData.h"
 #include "MatchMessages.h"
@@ -267,6 +268,14 @@ TEST_F(WireContract, EveryServerMessageIsReadByTheClientAsWrittenAndEveryClientM
   Accepted(a, Protocol::kChannelLeave, Wire::ChannelLeaveRequest{channelId}.Write());
   Accepted(a, Protocol::kLeaderboardRecordsList, Wire::LeaderboardRecordsListRequest{"top25", 25, ""}.Write());
   Accepted(a, Protocol::kAccountUpdate, Wire::AccountUpdateRequest{"Ayşe", "https://p/a.png"}.Write());
+  // The friend RPCs: a name and picture read back as written; the link notice reaches the other side.
+  const json named = json::parse(RpcPayload(b, Protocol::Rpc::kGetNameAndPP, Wire::NameAndPictureRequest{a.userId}.Write()));
+  EXPECT_EQ(ReadBack<Wire::NameAndPicture>(named), named);
+  EXPECT_EQ(Wire::NameAndPicture::Read(named).name, "Ayşe");
+  RpcPayload(c, Protocol::Rpc::kAutoFriend, Wire::AutoFriendPayload{c.userId, a.userId}.Write());
+  EXPECT_EQ(Wire::NotificationList::Read(a.peer->Pushes(std::string(Protocol::kNotifications)).back())
+                .notifications.at(0).code,
+            Protocol::kNotificationLinkFriend);
   Accepted(b, Protocol::kFriendsBlock, Wire::FriendIdsRequest{{a.userId}}.Write());
   Accepted(b, Protocol::kFriendsDelete, Wire::FriendIdsRequest{{a.userId}}.Write());
   // A social token the server does not know is refused as not valid, never as malformed.
@@ -357,6 +366,7 @@ TEST(WireCatalogue, EveryTypeReadsBackWhatItsWriterWrote) {
          return same(data);
        }},
       {"OnlineCount", [&] { return same(Wire::OnlineCount{42}); }},
+      {"NameAndPicture", [&] { return same(Wire::NameAndPicture{"Ayşe", "https://p/a.png"}); }},
       {"DeviceSession", [&] { return same(Wire::DeviceSession{"tok", "u1", "user1", true, 1700000000, 1800000000}); }},
   };
   for (const auto& row : rows) EXPECT_TRUE(row.roundTrips()) << row.name;
