@@ -22,6 +22,7 @@ struct AppOptions {
   int points = 21;                  // --points 21|51: autoplay's target score
   int matches = 1;                  // --matches N: autoplay's number of matches
   std::string screenshotOnExit;     // --screenshot-on-exit FILE (window builds)
+  std::string openLink;             // --open-link URL: as if the platform opened the app from it
 };
 
 class CommandLine {

@@ -32,6 +32,8 @@
 #include "table/GameManager.h"
 #include "table/TimerManager.h"
 #include "table/LastChanceManager.h"
+#include "social/FriendLinkOpener.h"
+#include "social/FriendManager.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ void SceneAssembly::Build() {
   BuildTable();
   BuildMatchmaking();
   BuildGameEnd();
+  BuildFriends();
   BuildIntroAndLoading();
   BuildPopups();
   LinkManagers();
@@ -96,6 +99,8 @@ void SceneAssembly::BuildControllers() {
   createTable = Manager<CreateTableManager>(_controllers, "CreateTableManager");
   lastChance = Manager<LastChanceManager>(_controllers, "LastChanceManager");
   chat = Manager<ChatManager>(_controllers, "ChatManager");
+  fm = Manager<FriendManager>(_controllers, "FriendManager");
+  friendLinks = Manager<FriendLinkOpener>(_controllers, "FriendLinkOpener");
 
   _tableNetwork = std::make_unique<TableNetwork>(nm);
   _screensNetwork = std::make_unique<ScreensNetwork>(nm);
@@ -159,4 +164,10 @@ void SceneAssembly::LinkManagers() {
   roomPictures->carouselView = carouselView;
   roomPictures->um = um;
   roomPictures->matchmaking = matchmaking;
+
+  fm->nm = nm;
+  fm->getImage = um->getImage;
+  um->friendPanel = fm;
+  pm->fm = fm;
+  friendLinks->fm = fm;
 }

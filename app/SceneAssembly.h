@@ -44,6 +44,8 @@ class RoomPictures;
 class TableNetwork;
 class ScreensNetwork;
 class LobbyNetwork;
+class FriendManager;
+class FriendLinkOpener;
 
 class SceneAssembly {
  public:
@@ -87,6 +89,8 @@ class SceneAssembly {
   FirstClosedCards* firstClosedCards = nullptr;
   SoundButton* soundButton = nullptr;
   RoomPictures* roomPictures = nullptr;
+  FriendManager* fm = nullptr;
+  FriendLinkOpener* friendLinks = nullptr;
 
  private:
   // One per screen (MenuScreen.cpp, LobbyScreen.cpp, TableScreen.cpp, PopupScreens.cpp, …).
@@ -99,6 +103,7 @@ class SceneAssembly {
   void BuildGameEnd();
   void BuildIntroAndLoading();
   void BuildPopups();
+  void BuildFriends();  // FriendsScreen.cpp
   void BuildCardTemplates();
   void LinkManagers();
   GameObject* Template(const std::string& name);
