@@ -84,7 +84,8 @@ void FriendManager::GetAllFriends(bool isFirst) { StartTask(GetAllFriendsRoutine
 Task FriendManager::GetAllFriendsRoutine(bool isFirst) {
   auto socket = Socket();
   if (!socket) co_return;
-  auto list = co_await socket->ListFriends(std::nullopt, kFriendLimit);
+  const std::optional<int> everyState;
+  auto list = co_await socket->ListFriends(everyState, kFriendLimit);
   if (!list) co_return;
   InitializeAllFriendProcess(isFirst, list.value().friends);
 }
@@ -216,12 +217,15 @@ Task FriendManager::AddLinkFriendRoutine(std::vector<std::string> ids) {
   auto socket = Socket();
   if (!socket) co_return;
   const std::string id = ids.front();
-  auto told = co_await socket->Rpc(std::string(Protocol::Rpc::kAutoFriend),
-                                   Wire::AutoFriendPayload{UserModelManager::UserId(), id}.Write().dump());
+  // Each call's arguments are made before the co_await: temporaries inside it are not safe here.
+  const std::string autoFriendId(Protocol::Rpc::kAutoFriend);
+  const std::string autoFriendPayload = Wire::AutoFriendPayload{UserModelManager::UserId(), id}.Write().dump();
+  auto told = co_await socket->Rpc(autoFriendId, autoFriendPayload);
   if (!told) co_return;
   _isAutoFriend = true;
-  auto answer = co_await socket->Rpc(std::string(Protocol::Rpc::kGetNameAndPP),
-                                     Wire::NameAndPictureRequest{id}.Write().dump());
+  const std::string nameId(Protocol::Rpc::kGetNameAndPP);
+  const std::string namePayload = Wire::NameAndPictureRequest{id}.Write().dump();
+  auto answer = co_await socket->Rpc(nameId, namePayload);
   if (!answer) co_return;
   auto object = Wire::Tolerant::ParseObject(answer.value());
   if (!object) co_return;
@@ -280,7 +284,8 @@ void FriendManager::BlockFriend(const std::vector<std::string>& ids) {
 Task FriendManager::RemoveOrBlockRoutine(std::vector<std::string> ids, bool block) {
   auto socket = Socket();
   if (!socket) co_return;
-  auto done = co_await (block ? socket->BlockFriends(ids) : socket->DeleteFriends(ids));
+  auto call = block ? socket->BlockFriends(ids) : socket->DeleteFriends(ids);
+  auto done = co_await call;
   if (!done) co_return;
   GetAllFriends(false);
 }
@@ -330,8 +335,9 @@ Task FriendManager::FriendRequestPopupRoutine(std::string senderId, std::string 
   auto socket = Socket();
   if (!socket) co_return;
   // A failed answer leaves the request on the server: it comes back at the next login.
-  auto answer = co_await socket->Rpc(std::string(Protocol::Rpc::kGetNameAndPP),
-                                     Wire::NameAndPictureRequest{senderId}.Write().dump());
+  const std::string nameId(Protocol::Rpc::kGetNameAndPP);
+  const std::string namePayload = Wire::NameAndPictureRequest{senderId}.Write().dump();
+  auto answer = co_await socket->Rpc(nameId, namePayload);
   if (!answer) co_return;
   auto object = Wire::Tolerant::ParseObject(answer.value());
   if (!object) co_return;
