@@ -20,6 +20,8 @@ using namespace Ui;
 namespace {
 
 constexpr float kRowHeight = 170;
+// The odd rows: a shade lighter than the panel's box, so that the rows read apart.
+constexpr Color kLightRow = Color::FromBytes(40, 92, 68);
 
 // A friends button with its count badge (hidden until a friend is not offline).
 Button* FriendsButton(GameObject* parent, float x, float y, float w, float h, GameObject*& badge, Text*& count) {
@@ -51,7 +53,7 @@ void SceneAssembly::BuildFriends() {
 
   // Add by id: the id a friend reads out from the own profile or a link.
   Label("AddHint", root, 0, 680, 960, 50, "ARKADAŞ EKLE (OYUNCU NO)", kSmall, kMuted);
-  Image* field = Panel("AddId", root, -120, 600, 720, 100, Color::white(), "UI/button");
+  Image* field = Panel("AddId", root, -120, 600, 720, 100, Color::FromBytes(240, 244, 238));
   auto* input = field->gameObject()->AddComponent<InputField>();
   input->characterLimit = static_cast<int>(FriendLink::kMaxIdLength);
   input->textComponent = Label("Text", field->gameObject(), 0, 0, 690, 90, "", kSmall, Color::black());
@@ -74,7 +76,7 @@ void SceneAssembly::BuildFriends() {
   row->rectTransform()->sizeDelta = {1000, kRowHeight};
   auto* item = row->AddComponent<FriendItemModel>();
   Button* dark = MakeButton("Dark", row, 0, 0, 1000, kRowHeight - 10, "", kPanelDark);
-  Button* light = MakeButton("Light", row, 0, 0, 1000, kRowHeight - 10, "", kPanel);
+  Button* light = MakeButton("Light", row, 0, 0, 1000, kRowHeight - 10, "", kLightRow);
   item->dark = dark->gameObject();
   item->light = light->gameObject();
   item->mainDark = dark;
@@ -90,10 +92,10 @@ void SceneAssembly::BuildFriends() {
   item->offOnStatus->bold = true;
   item->chip = Label("Chip", row, 0, 0, 10, 10, "", kMinText);
   item->chip->gameObject()->SetActive(false);
-  item->joinButton = MakeButton("Join", row, 230, 0, 200, 90, "KATIL", kButton, kCaption);
-  item->invite = MakeButton("Invite", row, 230, 0, 220, 100, "DAVET ET", kButton, kCaption);
-  item->remove = MakeButton("Remove", row, 425, 35, 130, 64, "SİL", kButtonDark, kMinText);
-  item->block = MakeButton("Block", row, 425, -35, 130, 64, "ENGELLE", kButtonDark, kMinText);
+  item->joinButton = MakeButton("Join", row, 200, 0, 200, 90, "KATIL", kButton, kCaption);
+  item->invite = MakeButton("Invite", row, 200, 0, 220, 100, "DAVET ET", kButton, kCaption);
+  item->remove = MakeButton("Remove", row, 410, 35, 160, 64, "SİL", kButtonDark, kMinText);
+  item->block = MakeButton("Block", row, 410, -35, 160, 64, "ENGELLE", kButtonDark, kMinText);
   fm->friendItem = row;
 
   // The buttons that open the panel, on the menu and on the open tables.

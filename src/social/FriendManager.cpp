@@ -127,7 +127,6 @@ void FriendManager::DestroyRows() {
 }
 
 void FriendManager::InitializeAllFriendProcess(bool isFirst, const std::vector<Friend>& friends) {
-  (void)isFirst;  // the direct messages and the reminder push take it when they are linked here
   DestroyRows();
   int notOffline = 0;
   for (std::size_t i = 0; i < friends.size(); ++i) {
@@ -138,6 +137,7 @@ void FriendManager::InitializeAllFriendProcess(bool isFirst, const std::vector<F
     if (row && row->State() != PlayerStatus::Offline) ++notOffline;
   }
   FollowFriends(friends);
+  if (friendsLoaded) friendsLoaded(friends, isFirst);
   SetFriendBadgeCount(notOffline);
   // The pending link-friend row and the invite list follow the server's answer at once.
   UpdateFriendList();

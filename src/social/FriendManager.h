@@ -45,6 +45,10 @@ class FriendManager : public Behaviour, public IFriendManager {
   ScrollView* scrollView = nullptr;
   // Pictures through the image cache; null: rows keep their default picture.
   std::function<void(const std::string& url, Image* image)> getImage;
+  // After every load of the list from the server, with the whole answer (every friend state) and
+  // whether it is a login's first load: the direct messages link the friends' channels, the
+  // reminder push picks a friend. Set by the scene assembly; null: nobody listens.
+  std::function<void(const std::vector<Friend>& friends, bool isFirst)> friendsLoaded;
   // Opens a player's profile (the profile screen); handed to every row. Null: rows open nothing.
   std::function<void(const std::string& uid)> openProfile;
 
