@@ -1,6 +1,7 @@
 #include "social/FriendItemModel.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "core/UserModelManager.h"
 #include "core/events/PlayWithFriendFromList.h"
@@ -23,10 +24,13 @@ void SetActive(Component* component, bool active) {
 }  // namespace
 
 std::int32_t FriendItemModel::ParseChip(const std::string& text) {
-  std::int32_t value = -1;
+  std::int64_t value = -1;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return -1;
-  return value;
+  // A balance beyond 32 bits is a rich friend, not an unknown one: it stays at the largest value.
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return -1;
+  return static_cast<std::int32_t>(value);
 }
 
 void FriendItemModel::Initialize(int index, const std::string& ppUrl, const std::string& name, PlayerStatus state,

@@ -60,7 +60,8 @@ class FriendItemModel : public Cloneable<FriendItemModel, Behaviour> {
   const std::string& PpUrl() const { return _ppUrl; }
   bool OpenFromLobby() const { return _openFromLobby; }
 
-  // A chip text as the row keeps it: -1 when empty or not a 32-bit integer.
+  // A chip text as the row keeps it: -1 when empty or not a whole number; a balance beyond 32
+  // bits is kept as the largest 32-bit value.
   static std::int32_t ParseChip(const std::string& text);
 
   void RemapReferences(const CloneMap& map) override;

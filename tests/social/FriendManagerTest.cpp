@@ -221,6 +221,14 @@ TEST_F(FriendManagerTest, PlayTogetherTableIsTheCheaperOfTheTwoSuitableRooms) {
   }
 }
 
+TEST(FriendItemModel, ChipTextsAreRead32BitWithRichFriendsKeptRich) {
+  const std::pair<std::string, std::int32_t> cases[] = {
+      {"", -1}, {"5000", 5000}, {"0", 0}, {"12abc", -1}, {"1.5", -1}, {" 7", -1},
+      {"2147483647", 2147483647}, {"9000000000", 2147483647}, {"-20", -20},
+  };
+  for (const auto& [text, chip] : cases) EXPECT_EQ(FriendItemModel::ParseChip(text), chip) << text;
+}
+
 TEST_F(FriendManagerTest, TheInviteButtonOfARowOpensAFriendTableAndATapOnTheRowOpensTheProfile) {
   Server().Answer("friends_list", FriendListJson({FriendJson("f1", 0)}));
   Start();
