@@ -403,3 +403,18 @@ TEST_F(FriendManagerTest, ARefusedLinkCallChangesNothing) {
   EXPECT_TRUE(fm->Rows().empty());
   EXPECT_FALSE(PlayerPrefs::HasKey("autoFriendUid"));
 }
+
+TEST_F(FriendManagerTest, ALinkFriendsRequestStoredWhileAwayIsAcceptedAtTheNextLogin) {
+  // Away while the link was opened: the notice and the request wait on the server, in order.
+  Server().Answer("notifications_list", json{{"notifications",
+                                              {Notification{"n1", "s", "{}", 34, "f3", 1}.Write(),
+                                               Notification{"n2", "s", "{}", -2, "f3", 2}.Write()}},
+                                             {"cursor", ""}});
+  Recorder<SomeoneWantBeFriendRequest> asked;
+  Start();
+  EXPECT_EQ(asked.count(), 0u);
+  EXPECT_EQ(Sent("friends_add").at(0)["ids"], json({"f3"}));
+  std::vector<json> deleted;
+  for (const json& body : Sent("notifications_delete")) deleted.push_back(body["ids"]);
+  EXPECT_EQ(deleted, (std::vector<json>{json({"n1"}), json({"n2"})}));
+}
