@@ -45,6 +45,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
       ->check(CLI::NonNegativeNumber);
   app.add_option("--points", options.points, "autoplay's target score")->check(CLI::IsMember({21, 51}));
   app.add_option("--matches", options.matches, "how many matches autoplay plays")->check(CLI::PositiveNumber);
+  app.add_option("--open-link", options.openLink,
+                 "open the app from this link (a friend link); a running app on the same data folder takes it");
   app.add_option("--screenshot-on-exit", options.screenshotOnExit, "write the last frame to FILE when quitting (window only)");
   app.add_option("--social-name", options.socialName, "the name the social network's sign-in is made with");
   app.add_option("--social-email", options.socialEmail, "the e-mail the social network's sign-in is made with")

@@ -25,6 +25,7 @@ struct AppOptions {
   // --social-name NAME, --social-email EMAIL: who signs in on the social network's own screen
   std::string socialName;
   std::string socialEmail;
+  std::string openLink;             // --open-link URL: as if the platform opened the app from it
 };
 
 class CommandLine {

@@ -35,6 +35,12 @@
 #include "table/GameManager.h"
 #include "table/TimerManager.h"
 #include "table/LastChanceManager.h"
+#include "social/FriendLinkOpener.h"
+#include "social/FriendManager.h"
+#include "social/MessageManager.h"
+#include "social/ProfileManager.h"
+#include "economy/FTManager.h"
+#include "core/UserModelManager.h"
 
 namespace {
 
@@ -74,6 +80,7 @@ void SceneAssembly::Build() {
   BuildStore();
   BuildSettingsPanel();
   BuildEconomy();
+  BuildFriends();
   BuildIntroAndLoading();
   BuildPopups();
   BuildAds();
@@ -109,6 +116,8 @@ void SceneAssembly::BuildControllers() {
   createTable = Manager<CreateTableManager>(_controllers, "CreateTableManager");
   lastChance = Manager<LastChanceManager>(_controllers, "LastChanceManager");
   chat = Manager<ChatManager>(_controllers, "ChatManager");
+  fm = Manager<FriendManager>(_controllers, "FriendManager");
+  friendLinks = Manager<FriendLinkOpener>(_controllers, "FriendLinkOpener");
 
   _tableNetwork = std::make_unique<TableNetwork>(nm);
   _screensNetwork = std::make_unique<ScreensNetwork>(nm);
@@ -158,4 +167,20 @@ void SceneAssembly::LinkManagers() {
   roomPictures->um = um;
   roomPictures->matchmaking = matchmaking;
   LinkAds();
+
+  fm->nm = nm;
+  fm->getImage = um->getImage;
+  um->friendPanel = fm;
+  pm->fm = fm;
+  friendLinks->fm = fm;
+  // A friend row's tap and the viewer intro open profiles; a profile's add button goes through
+  // the friends manager. Each list load gives the friends their direct-message channels, and the
+  // first of a login asks for the reminder push.
+  fm->openProfile = [this](const std::string& uid) { nm->ProfileInfoRequest(uid); };
+  if (ftm) ftm->requestOwnProfile = [this] { nm->ProfileInfoRequest(UserModelManager::UserId()); };
+  if (profile) profile->fm = fm;
+  fm->friendsLoaded = [this](const std::vector<Wire::Friend>& friends, bool isFirst) {
+    if (messages) messages->LinkAllFriends(friends, isFirst);
+    if (isFirst) nm->SendPushToFriends(friends);
+  };
 }

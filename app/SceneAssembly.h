@@ -63,6 +63,8 @@ class CarkifelekProfileManager;
 class CampaignManager;
 class FTManager;
 class EconomyNetwork;
+class FriendManager;
+class FriendLinkOpener;
 
 class SceneAssembly {
  public:
@@ -122,6 +124,8 @@ class SceneAssembly {
   CarkifelekProfileManager* carkifelekProfile = nullptr;
   CampaignManager* campaign = nullptr;
   FTManager* ftm = nullptr;
+  FriendManager* fm = nullptr;
+  FriendLinkOpener* friendLinks = nullptr;
 
  private:
   // One per screen (MenuScreen.cpp, LobbyScreen.cpp, TableScreen.cpp, PopupScreens.cpp, …).
@@ -142,6 +146,7 @@ class SceneAssembly {
   void BuildStore();         // StoreScreen.cpp
   void BuildStoreDialog();   // StoreScreen.cpp
   void BuildSettingsPanel(); // SettingsScreen.cpp
+  void BuildFriends();  // FriendsScreen.cpp
   void LinkManagers();
   void BuildInvitations();  // InviteScreen.cpp
   void BuildMessages();  // MessageScreens.cpp

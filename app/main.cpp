@@ -17,6 +17,7 @@
 #include "EmbeddedServer.h"
 #include "EmbeddedServerWatch.h"
 #include "MessageScreens.h"
+#include "LinkHandoff.h"
 #include "SceneAssembly.h"
 #include "core/persistentlog/Logger.h"
 #include "core/persistentlog/PistiLogger.h"
@@ -107,6 +108,11 @@ int main(int argc, char** argv) {
     script = commands.value();
   }
 
+  if (!options.openLink.empty() && LinkHandoff::HandToRunningApp(options.openLink)) {
+    std::printf("zarvento: the link went to the app already running\n");
+    return 0;
+  }
+
   Orvella::PersistentLog::Logger::Do();
   EmbeddedServer embedded;
   if (!BuildSettings::IsServerConfigured()) StartEmbeddedServer(embedded, options);
@@ -130,6 +136,7 @@ int main(int argc, char** argv) {
   if (!renderer && !options.screenshotOnExit.empty()) std::fprintf(stderr, "zarvento: --screenshot-on-exit needs a window\n");
   Screen::SimulateNotchFromEnvironment();
 
+  LinkHandoff::Listen(options.openLink);
   auto assembly = std::make_unique<SceneAssembly>(std::move(audio));
   assembly->Build();
   if (renderer) {

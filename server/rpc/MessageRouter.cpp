@@ -10,6 +10,7 @@
 #include "ServerCore.h"
 #include "core/JsonFields.h"
 #include "rpc/ProfileRpcs.h"
+#include "rpc/FriendRpcs.h"
 
 namespace Server {
 
@@ -93,6 +94,8 @@ const RpcRoute kRpcRoutes[] = {
     RPC(Rpc::kBuyRemoveAd, r.Purchases().BuyRemoveAd(userId)),
     RPC(Rpc::kSpin, r.Bonus().Spin(userId, payload)),
     RPC(Rpc::kGetNextDailyBonus, r.Bonus().GetNextDailyBonus(userId)),
+    RPC(Rpc::kGetNameAndPP, FriendRpcs(r.Core()).GetNameAndPP(userId, payload)),
+    RPC(Rpc::kAutoFriend, FriendRpcs(r.Core()).AutoFriend(userId, payload)),
 };
 
 #undef ROUTE

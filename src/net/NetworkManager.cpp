@@ -454,7 +454,6 @@ void NetworkManager::ApplyRemoteSettings(const RemoteSettings& r) {
 
   Post(UpdateUserModel());
   StartFRSequence();
-  if (sm) sm->AddFriendIfNecessary();
 }
 
 void NetworkManager::StartFRSequence() {
@@ -482,6 +481,8 @@ void NetworkManager::SubscribeStream() {
 }
 
 void NetworkManager::OnStatusPresence(const StatusPresenceEvent& event) {
+  // A leave is the friend's last socket closing: offline at once, not at the next list load.
+  for (const Presence& presence : event.leaves) Post(UpdateFriendStatus("0", "", presence.userId));
   for (const Presence& presence : event.joins) {
     auto status = MessageReader::ParseObject(presence.status);
     if (!status) continue;

@@ -1,8 +1,8 @@
 #pragma once
-// Sharing and friend links as the connection uses them. A null link: nothing to add.
+// Sharing the game as the connection uses it. Friend links that open the app are the friend
+// link opener's (social/FriendLinkOpener).
 class IShareManager {
  public:
   virtual ~IShareManager() = default;
-  virtual void AddFriendIfNecessary() = 0;
   virtual void Share() = 0;
 };

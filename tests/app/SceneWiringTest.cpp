@@ -12,6 +12,9 @@
 #include "core/UserModelManager.h"
 #include "core/events/InsufficientChipEvent.h"
 #include "core/events/MatchFoundEvent.h"
+#include "core/events/SomeoneWantBeFriendRequest.h"
+#include "core/events/StartMatchEvent.h"
+#include "social/FriendManager.h"
 #include "lobby/CarouselView.h"
 #include "lobby/TableManager.h"
 #include "platform/bus/EventBus.h"
@@ -146,3 +149,51 @@ TEST_F(SceneWiringTest, TablesButtonChecksTheChipsOfTheRoom) {
 }
 
 }  // namespace
+
+// The friends panel as a finger meets it: the menu's and the open tables' buttons open it, its
+// close button and the start of a match close it; a friend request from the server opens the
+// request popup over it, whose buttons answer through the friends manager.
+TEST(SceneWiringFriends, TheFriendsButtonsOpenThePanelAndTheRequestPopupAnswersThroughIt) {
+  Scene::Reset();
+  MainLoop::Instance().Reset();
+  EventBus::Instance().Clear();
+  MainThreadDispatcher::Clear();
+  auto scene = std::make_unique<SceneAssembly>();
+  scene->Build();
+  Scene::Find("Intro")->SetActive(false);
+  auto tapAt = [](const std::string& path) {
+    GameObject* o = Scene::Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    Rect r = o->rectTransform()->canvasRect();
+    return Scene::TapAt({r.x + r.width / 2, r.y + r.height / 2});
+  };
+  auto shown = [](const std::string& path) { return Scene::Find(path) && Scene::Find(path)->activeInHierarchy(); };
+
+  EXPECT_FALSE(shown("Friends"));
+  EXPECT_TRUE(tapAt("Menu/FriendsButton"));
+  EXPECT_TRUE(shown("Friends"));
+  EXPECT_TRUE(tapAt("Friends/Close"));
+  EXPECT_FALSE(shown("Friends"));
+  scene->um->ShowTableSelect();
+  EXPECT_TRUE(tapAt("Lobby/FriendsButton"));
+  EXPECT_TRUE(shown("Friends"));
+  EventBus::Instance().Post(StartMatchEvent());
+  EXPECT_FALSE(shown("Friends"));
+
+  EXPECT_EQ(scene->pm->fm, scene->fm);
+  EXPECT_EQ(scene->um->friendPanel, scene->fm);
+  EXPECT_EQ(scene->fm->nm, scene->nm);
+  // The popup is made on the main loop's queue (the request may come from the socket's thread);
+  // no frame runs, so no manager starts a connection.
+  EventBus::Instance().Post(SomeoneWantBeFriendRequest("Zeynep", "", "f1", "n1"));
+  MainThreadDispatcher::RunPending();
+  ASSERT_TRUE(shown("Popups/Layer/FriendPopup"));
+  EXPECT_EQ(Scene::Find("Popups/Layer/FriendPopup/Title")->GetComponent<Text>()->text, "ARKADAŞLIK İSTEĞİ");
+  EXPECT_TRUE(tapAt("Popups/Layer/FriendPopup/Accept"));
+  EXPECT_TRUE(scene->pm->popupList.empty());
+
+  Scene::Reset();
+  scene.reset();
+  MainLoop::Instance().Reset();
+  EventBus::Instance().Clear();
+}

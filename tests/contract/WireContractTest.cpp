@@ -16,6 +16,7 @@
 #include "DirectMessages.h"
 #include "Envelope.h"
 #include "Friends.h"
+#include "FriendRpcPayloads.h"
 #include "Leaderboard.h"
 #include "LoginData.h"
 #include "MatchMessages.h"
@@ -291,6 +292,14 @@ TEST_F(WireContract, EveryServerMessageIsReadByTheClientAsWrittenAndEveryClientM
                                              .Write())[std::string(Protocol::kError)])
                 .code,
             7);
+  // The friend RPCs: a name and picture read back as written; the link notice reaches the other side.
+  const json named = json::parse(RpcPayload(b, Protocol::Rpc::kGetNameAndPP, Wire::NameAndPictureRequest{a.userId}.Write()));
+  EXPECT_EQ(ReadBack<Wire::NameAndPicture>(named), named);
+  EXPECT_EQ(Wire::NameAndPicture::Read(named).name, "Ayşe");
+  RpcPayload(c, Protocol::Rpc::kAutoFriend, Wire::AutoFriendPayload{c.userId, a.userId}.Write());
+  EXPECT_EQ(Wire::NotificationList::Read(a.peer->Pushes(std::string(Protocol::kNotifications)).back())
+                .notifications.at(0).code,
+            Protocol::kNotificationLinkFriend);
   Accepted(b, Protocol::kFriendsBlock, Wire::FriendIdsRequest{{a.userId}}.Write());
   Accepted(b, Protocol::kFriendsDelete, Wire::FriendIdsRequest{{a.userId}}.Write());
   // A social token the server does not know is refused as not valid, never as malformed.
@@ -424,6 +433,7 @@ TEST(WireCatalogue, EveryTypeReadsBackWhatItsWriterWrote) {
       {"StoreReceipt", [&] { return same(Wire::StoreReceipt{"coin50k", "tok", 1700000000123}); }},
       {"SpinAnswer", [&] { return same(Wire::SpinAnswer{9'000'000'000, 3}); }},
       {"DailyBonusAnswer", [&] { return same(Wire::DailyBonusAnswer{450, 86400}); }},
+      {"NameAndPicture", [&] { return same(Wire::NameAndPicture{"Ayşe", "https://p/a.png"}); }},
       {"DeviceSession", [&] { return same(Wire::DeviceSession{"tok", "u1", "user1", true, 1700000000, 1800000000}); }},
       {"ReminderPushPayload", [&] {
          Wire::ReminderPushPayload value{"u2", "push-2"};

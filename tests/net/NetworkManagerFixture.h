@@ -99,9 +99,7 @@ struct FakeDailyBonusManager : IDailyBonusManager {
 };
 
 struct FakeShareManager : IShareManager {
-  void AddFriendIfNecessary() override { ++addFriend; }
   void Share() override {}
-  int addFriend = 0;
 };
 
 struct FakeScreens : INetworkScreens {

@@ -337,7 +337,6 @@ TEST_F(NetworkSession, RemoteSettingsAreAppliedWithTheirDefaults) {
   EXPECT_EQ(dailyBonus.ratio, 0.25f);
   EXPECT_TRUE(UserModelManager::IsCanWriteLog()) << "absent can_write_log";
   EXPECT_TRUE(UserModelManager::IsViewerOpen());
-  EXPECT_EQ(share.addFriend, 1);
   // The daily bonus was taken at login ("daily_bonus" 0), so the sequence starts.
   EXPECT_EQ(firstRun.calls, (std::vector<std::string>{"ShowTosPp", "StartSequence", "SetNotFresh"}));
 }

@@ -147,35 +147,16 @@ TEST(ReminderPushChoice, TheLastFriendAwayMoreThanADayFromTenOClock) {
   EXPECT_EQ(ReminderPush::Choose({FriendWith("a", Away(90000, "push-a"))}, kNow, 12)->osPlayerId, "push-a");
 }
 
-TEST_F(Invitations, TheShareTextEndsWithTheFriendLinkAndALinkNamesAPlausibleIdOnly) {
+TEST_F(Invitations, TheShareTextEndsWithTheFriendLink) {
   EXPECT_EQ(ShareManager::ShareText(),
             "Zarvento'da kozlarımızı paylaşalım! Tıkla, arkadaşım ol ve kapışalım! \n " + BuildSettings::WebSiteBase() +
                 "friend.html?me-1");
-  const std::pair<std::string, std::string> links[] = {
-      {"http://x/site/friend.html?abc-123", "abc-123"},
-      {"http://x/site/friend.html?abc?def", "abc"},
-      {"http://x/site/friend.html?", ""},
-      {"http://x/site/friend.html", ""},
-      {"zarvento://friend?../../etc", ""},
-      {"zarvento://friend?a b", ""},
-      {"zarvento://friend?<script>", ""},
-      {"", ""},
-  };
-  for (const auto& [link, uid] : links) EXPECT_EQ(ShareManager::UidOf(link), uid) << link;
-
   GameObject* object = GameObject::Create("Share");
   object->SetActive(false);
   auto* share = object->AddComponent<ShareManager>();
-  RecordingFriends friends;
-  share->fm = &friends;
   share->Share();
   auto& sheet = static_cast<LocalShare&>(PlatformServices::Share());
   EXPECT_EQ(sheet.Shared(), std::vector<std::string>{ShareManager::ShareText()});
-  share->ParseUid("http://x/site/friend.html?abc-123");
-  share->ParseUid("http://x/site/friend.html?");
-  share->ParseUid("zarvento://friend?../x");
-  ASSERT_EQ(friends.linked.size(), 1u);
-  EXPECT_EQ(friends.linked[0], std::vector<std::string>{"abc-123"});
 }
 
 TEST_F(Invitations, TheListOffersOnlineFriendsWithEnoughChipsAndInvitesEachOnceUntilTheNextShow) {

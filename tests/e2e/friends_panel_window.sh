@@ -1,0 +1,115 @@
+#!/bin/bash
+# The friends panel in the window under a virtual display. a (windowed) opens the panel and
+# accepts b's request in the friend-request popup; c and d start from a's friend link. Then a's
+# list shows, in order: b at a table ("OYUN OYNUYOR"), c online (the invite button), d gone
+# offline ("ÇEVİRİMDIŞI"); the badge counts the two who are not offline. Screenshots of the
+# request popup and the panel are taken; every text on them rendered without a missing glyph.
+# Usage: friends_panel_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
+# ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
+. "$(dirname "$0")/lib/common.sh"
+KEEP=${2:-}
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
+D=$WORK
+start_server s --bot-wait 1 --bot-delay 0.05
+
+cat >"$D/a.txt" <<EOF2
+waitfor 120 Intro hidden
+wait 2
+screenshot $D/menu.png
+tap Menu/FriendsButton
+waitfor 10 Friends visible
+waitfor 300 Popups/Layer/FriendPopup/Accept visible
+wait 1
+screenshot $D/request.png
+tap Popups/Layer/FriendPopup/Accept
+waitfor 600 Friends/List/Content/2/Status text=ÇEVİRİMDIŞI
+waitfor 600 Friends/List/Content/0/Status text=OYUN OYNUYOR
+waitfor 600 Friends/List/Content/1/Invite visible
+expect Friends/List/Content/0/Status text=OYUN OYNUYOR
+expect Menu/FriendsButton/Badge/Count text=2
+wait 1
+screenshot $D/friends.png
+dump
+quit
+EOF2
+WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
+SUFFIX=""
+[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
+SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
+  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/a" --time-scale 6 \
+  --script "$D/a.txt" >"$D/a.out" 2>"$D/a.err" &
+A=$!
+PIDS+=("$A")
+for i in $(seq 1 300); do
+  UID_A=$(log_of a | grep -oP 'Connected : \K[A-Za-z0-9_-]+' | head -n 1)
+  [ -n "$UID_A" ] && break
+  sleep 0.1
+done
+[ -n "$UID_A" ] || fail "client a never connected: $(tail -n 3 "$D/a.err")"
+
+cat >"$D/b.txt" <<EOF2
+autoplay off
+waitfor 120 Intro hidden
+tap Menu/FriendsButton
+waitfor 10 Friends visible
+tap Friends/AddId
+type $UID_A
+tap Friends/AddButton
+waitfor 300 Popups/Layer/Popup/OkArea/Ok visible
+tap Popups/Layer/Popup/OkArea/Ok
+tap Friends/Close
+autoplay on
+wait 3000
+EOF2
+client b --script "$D/b.txt" --autoplay --matches 5 &
+B=$!
+for i in $(seq 1 600); do log_of a | grep -q "Player accept this player friend request. UID" && break; sleep 0.1; done
+LINK="http://127.0.0.1:$PORT/site/friend.html?$UID_A"
+# One link friend after the other: a remembers one link notice at a time.
+cat >"$D/d.txt" <<'EOF2'
+waitfor 120 Intro hidden
+tap Menu/FriendsButton
+waitfor 600 Friends/List/Content/0/Invite visible
+wait 20
+quit
+EOF2
+client d --script "$D/d.txt" --open-link "$LINK" || fail "client d exited $?: $(tail -n 2 "$D/d.err")"
+cat >"$D/c.txt" <<'EOF2'
+waitfor 120 Intro hidden
+tap Menu/FriendsButton
+waitfor 600 Friends/List/Content/0/Invite visible
+wait 3000
+EOF2
+client c --script "$D/c.txt" --open-link "$LINK" &
+C=$!
+wait $A || fail "the windowed client exited $?: $(grep -m1 automation "$D/a.err" || tail -n 3 "$D/a.err")"
+# b and c play on until told: their runs (timeout, then the client) end here.
+for pid in $B $C; do pkill -TERM -P "$pid" 2>/dev/null; done
+wait $B $C 2>/dev/null
+grep -q "needs a window" "$D/a.err" && fail "the client ran without a window"
+
+if [ -n "$KEEP" ]; then
+  mkdir -p "$KEEP"
+  cp "$D/friends.png" "$KEEP/friends-panel$SUFFIX.png"
+  cp "$D/request.png" "$KEEP/friend-request$SUFFIX.png"
+  cp "$D/menu.png" "$KEEP/menu-friends-button$SUFFIX.png"
+fi
+/usr/bin/python3 - "$D" <<'PY' || exit 1
+import json, sys
+d = sys.argv[1]
+problems = []
+for shot in ("request", "friends"):
+    report = json.load(open(f"{d}/{shot}.png.json", encoding="utf-8"))
+    texts = [e for e in report["elements"] if e.get("text")]
+    for e in report["elements"]:
+        if e.get("missingGlyphs"): problems.append(f"{shot}: {e['path']} '{e['text']}' lacks {e['missingGlyphs']} glyphs")
+        if e.get("missingSprite"): problems.append(f"{shot}: {e['path']} shows a picture with no artwork: {e['sprite']}")
+    if shot == "friends":
+        shown = {e["path"]: e["text"] for e in texts}
+        for path, text in (("Friends/List/Content/0/Status", "OYUN OYNUYOR"), ("Friends/List/Content/2/Status", "ÇEVİRİMDIŞI")):
+            if shown.get(path) != text: problems.append(f"friends: {path} drew {shown.get(path)!r}, not {text!r}")
+for p in problems: print("FAIL:", p)
+sys.exit(1 if problems else 0)
+PY
+echo "ok: friends panel at $WIDTH"
