@@ -2,6 +2,7 @@
 // each once, and every balance stays the sum of its ledger.
 #include "Protocol.h"
 #include "ServerFixture.h"
+#include "EconomyRpcPayloads.h"
 #include "WheelMessages.h"
 
 using nlohmann::json;
