@@ -334,6 +334,17 @@ void FriendManager::ShowFriendRequestPopup(const Notification& n) {
 Task FriendManager::FriendRequestPopupRoutine(std::string senderId, std::string notificationId) {
   auto socket = Socket();
   if (!socket) co_return;
+  // A request stored while the player was away may be answered already (the player asked the
+  // sender too, which makes them friends): nothing to ask, the notice goes.
+  const std::optional<int> mutual = Protocol::kFriendMutual;
+  auto friends = co_await socket->ListFriends(mutual, kFriendLimit);
+  if (friends) {
+    for (const Friend& f : friends.value().friends)
+      if (f.user.id == senderId) {
+        CollectDeletionNotification(notificationId, true);
+        co_return;
+      }
+  }
   // A failed answer leaves the request on the server: it comes back at the next login.
   const std::string nameId(Protocol::Rpc::kGetNameAndPP);
   const std::string namePayload = Wire::NameAndPictureRequest{senderId}.Write().dump();

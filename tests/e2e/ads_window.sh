@@ -37,8 +37,11 @@ c.execute("UPDATE accounts SET total = 2, wins = 1, lost = 1")
 c.commit()
 PY
 
+# Two matches played: the viewer intro comes first; it is closed.
 cat >"$D/script.txt" <<EOF2
 waitfor 120 Intro hidden
+waitfor 30 FirstRun/ViewerIntro visible
+tap FirstRun/ViewerIntro/Close
 waitfor 30 Menu/AdButton visible
 wait 4
 screenshot $D/menu.png
