@@ -106,9 +106,10 @@ void SceneAssembly::BuildMenu() {
     TableManager::SetCurrentRoom(carouselView->current_index);
     createTable->Show();
   });
-  // The foot of the screen: a felt strip with the game's name.
-  GameObject* foot = Element("Foot", _menu, 0, -860, 1080, 200);
-  Panel("Shade", foot, 0, -10, 1100, 220, Color::white(), "UI/plate", false);
+  // The foot of the screen: a felt strip with the game's name, its buttons clear of the ad
+  // banner's strip below it.
+  GameObject* foot = Element("Foot", _menu, 0, -810, 1080, 180);
+  Panel("Shade", foot, 0, 0, 1100, 190, Color::white(), "UI/plate", false);
   Label("Name", foot, 0, 10, 800, 90, "ZARVENTO PİŞTİ", kHeading, kGold.WithAlpha(0.75f))->bold = true;
 
   // The target-score chooser that starts the search.

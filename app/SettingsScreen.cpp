@@ -65,8 +65,9 @@ void SceneAssembly::BuildSettingsPanel() {
   area->SetActive(false);
   um->settingsPanel = settingsPanel;
 
-  // The menu's settings button.
-  Button* menuSettings = MakeButton("SettingsButton", _menu, -440, 640, 150, 110, "", kButtonDark);
+  // The menu's settings button: on the left, under the prize wheel's (the friends button holds
+  // the top corner).
+  Button* menuSettings = MakeButton("SettingsButton", _menu, -435, -262, 150, 110, "", kButtonDark);
   Icon("Icon", menuSettings->gameObject(), 0, 0, 70, "settings");
   menuSettings->onClick.AddListener([this] { um->ShowSettingsPanel(true); });
 
