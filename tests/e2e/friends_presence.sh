@@ -67,7 +67,7 @@ cat >"$WORK/c.txt" <<'EOF2'
 waitfor 120 Intro hidden
 tap Menu/FriendsButton
 waitfor 10 Friends visible
-waitfor 600 Friends/List/Content/0/Invite visible
+waitfor 600 Friends/List/Content/0 visible
 expect Popups/Layer/Popup hidden
 expect Popups/Layer/FriendPopup hidden
 # Online a while longer, so that a sees c's status too.

@@ -178,16 +178,22 @@ TEST_F(PurchaseManagerTest, TheButtonsBuyTheCampaignsChipBonusProductsWhileTheOf
   GameObject* normal = Object("Default");
   pm->campaignAreas = {campaign};
   pm->defaultAreas = {normal};
-  void (PurchaseManager::*buttons[])() = {&PurchaseManager::Buy50K,    &PurchaseManager::Buy225K,
-                                          &PurchaseManager::Buy675K,   &PurchaseManager::Buy1500K,
-                                          &PurchaseManager::Buy5000K,  &PurchaseManager::Buy25000K,
-                                          &PurchaseManager::Buy100000K};
+  PurchaseManager* manager = pm;
+  const auto pressAll = [manager] {
+    manager->Buy50K();
+    manager->Buy225K();
+    manager->Buy675K();
+    manager->Buy1500K();
+    manager->Buy5000K();
+    manager->Buy25000K();
+    manager->Buy100000K();
+  };
   for (bool on : {false, true}) {
     UserModelManager::SetCampaign(on);
     EventBus::Instance().Post(UpdateUserModel());
     EXPECT_EQ(campaign->activeSelf(), on);
     EXPECT_EQ(normal->activeSelf(), !on);
-    for (auto button : buttons) (pm->*button)();
+    pressAll();
   }
   const std::vector<std::string> expected = {"coin50k",    "coin225k",   "coin675k",    "coin1500k",  "coin5000k",
                                              "coin25000k", "coin100000k", "coin100kso", "coin450kso", "coin1350k",
