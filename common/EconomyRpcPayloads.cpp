@@ -29,6 +29,10 @@ ChipBalance ChipBalance::Read(const nlohmann::json& body) { return {Tolerant::In
 
 nlohmann::ordered_json SpinPayload::Write() const { return {{EconomyKey::kChips, chips}}; }
 
+std::optional<std::int64_t> SpinPayload::ReadStakeStrict(const nlohmann::json& body) {
+  return Strict::Integer(body, EconomyKey::kChips);
+}
+
 nlohmann::ordered_json PaymentVerification::Write() const {
   nlohmann::ordered_json body = {{"product_id", productId},
                                  {"package_name", packageName},

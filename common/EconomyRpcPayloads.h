@@ -63,10 +63,12 @@ struct ChipBalance {
   bool operator==(const ChipBalance&) const = default;
 };
 
-// spin: the prize the wheel stopped on.
+// spin: the stake the player puts on the wheel.
 struct SpinPayload {
   std::string chips;
   nlohmann::ordered_json Write() const;
+  // Strict (the server): the stake, a number or a decimal text; nothing when it is neither.
+  static std::optional<std::int64_t> ReadStakeStrict(const nlohmann::json& body);
 };
 
 // google_verify_payment and google_verify_payment_ad: the purchase to verify.

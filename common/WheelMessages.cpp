@@ -10,12 +10,6 @@ using nlohmann::json;
 using K = EconomyKey;
 namespace T = Tolerant;
 
-std::optional<SpinRequest> SpinRequest::ReadStrict(const json& payload) {
-  auto fee = Strict::Integer(payload, K::kChips);
-  if (!fee) return std::nullopt;
-  return SpinRequest{*fee};
-}
-
 json SpinAnswer::Write() const { return {{K::kChip, chip}, {K::kMult, mult}}; }
 
 SpinAnswer SpinAnswer::Read(const json& j) { return {T::Int64(j, K::kChip), T::Int(j, K::kMult)}; }

@@ -11,12 +11,6 @@
 
 namespace Wire {
 
-// "spin" as the server reads it: the stake.
-struct SpinRequest {
-  std::int64_t fee = 0;
-  static std::optional<SpinRequest> ReadStrict(const nlohmann::json& payload);
-};
-
 // The "spin" answer: the new balance and the multiplier the wheel stops on (0: an empty slice).
 struct SpinAnswer {
   std::int64_t chip = 0;

@@ -105,16 +105,16 @@ int BonusRpcs::DrawMultiplier() {
 }
 
 Outcome<std::string> BonusRpcs::Spin(const std::string& userId, const std::optional<json>& payload) {
-  auto request = payload ? Wire::SpinRequest::ReadStrict(*payload) : std::nullopt;
-  if (!request) return WireError::BadInput("\"chips\" must be a stake of the wheel");
+  const auto fee = payload ? Wire::SpinPayload::ReadStakeStrict(*payload) : std::nullopt;
+  if (!fee) return WireError::BadInput("\"chips\" must be a stake of the wheel");
   const auto& fees = _config.wheelFees;
-  if (std::find(fees.begin(), fees.end(), request->fee) == fees.end())
+  if (std::find(fees.begin(), fees.end(), *fee) == fees.end())
     return WireError::BadInput("not a stake of the wheel");
   Database::Transaction transaction(_db);
-  if (_bank.Balance(userId) < request->fee) return WireError::WrongState("not enough chips");
+  if (_bank.Balance(userId) < *fee) return WireError::WrongState("not enough chips");
   const int mult = DrawMultiplier();
-  _bank.Credit(userId, -request->fee, kSpinFee);
-  if (mult > 0) _bank.Credit(userId, request->fee * mult, kSpinPrize);
+  _bank.Credit(userId, -*fee, kSpinFee);
+  if (mult > 0) _bank.Credit(userId, *fee * mult, kSpinPrize);
   transaction.Commit();
   return JsonFields::Dump(Wire::SpinAnswer{_bank.Balance(userId), mult}.Write());
 }
