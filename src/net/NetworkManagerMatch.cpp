@@ -284,7 +284,7 @@ Task NetworkManager::CancelWaitingTableRoutine() {
   Log("Waiting table cancelled. Match id : " + (_matchInfo ? _matchInfo->matchId : std::string()));
   _isMatchmaking = false;
   DeleteSavedMatch();
-  nlohmann::json data = {{"quit", true}};
+  nlohmann::json data = Wire::Quit{}.Write();
   co_await SendMatchState(Protocol::OpCode::kQuit, data.dump());
   UpdateStatus(PlayerStatus::Online);
 }
