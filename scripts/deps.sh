@@ -3,7 +3,7 @@
 # Skips what is already there; uses sudo when not root.
 set -euo pipefail
 PACKAGES=(
-  g++ cmake ninja-build pkg-config ccache git python3 python3-pil
+  g++ cmake ninja-build pkg-config ccache git python3 python3-pil sqlite3 curl
   nlohmann-json3-dev libboost-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev libpq-dev postgresql
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libsimdjson-dev
