@@ -1,13 +1,13 @@
 // A server that stops without warning mid-match (a kill: no match is ended, nothing is settled)
 // and starts again on the same database: its running matches play on where they stood, their
 // players rejoin them as after a lost connection, and chips move once whatever happens.
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "Protocol.h"
 #include "ServerFixture.h"
+#include "core/TempDir.h"
 #include "pisti/PistiGame.h"
 
 using nlohmann::json;
@@ -16,17 +16,11 @@ namespace Op = Protocol::OpCode;
 class MatchResume : public ServerFixture {
  protected:
   void SetUp() override {
-    _dir = std::filesystem::temp_directory_path() /
-           ("zarvento-resume-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(_dir);
-    std::filesystem::create_directories(_dir);
-    databasePath = (_dir / "zarvento.db").string();
+    databasePath = (_dir.path() / "zarvento.db").string();
     ServerFixture::SetUp();
   }
   void TearDown() override {
-    core.reset();
-    std::filesystem::remove_all(_dir);
+    core.reset();  // before its folder goes
   }
 
   // The old core goes without ending anything (as a killed process leaves its matches) and a new
@@ -72,7 +66,7 @@ class MatchResume : public ServerFixture {
   }
 
  private:
-  std::filesystem::path _dir;
+  TempDir _dir;
 };
 
 TEST_F(MatchResume, TwoPlayersRejoinTheCutMatchAndFinishItWithOneSettlement) {

@@ -1,11 +1,11 @@
 // The pushes players ask the server to send: reminders to friends, administrators' messages.
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "PushRpcPayloads.h"
 #include "Protocol.h"
 #include "ServerFixture.h"
+#include "core/TempDir.h"
 
 using nlohmann::json;
 
@@ -13,19 +13,13 @@ class Pushes : public ServerFixture {
  protected:
   // On a database file: the administrators' test starts the server again with its setting.
   void SetUp() override {
-    _dir = std::filesystem::temp_directory_path() /
-           ("zarvento-pushes-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(_dir);
-    std::filesystem::create_directories(_dir);
-    databasePath = (_dir / "zarvento.db").string();
+    databasePath = (_dir.path() / "zarvento.db").string();
     ServerFixture::SetUp();
   }
   void TearDown() override {
-    core.reset();
-    std::filesystem::remove_all(_dir);
+    core.reset();  // before its folder goes
   }
-  std::filesystem::path _dir;
+  TempDir _dir;
   void MakeFriends(Player& a, Player& b) {
     Send(a, {{"friends_add", {{"ids", {b.userId}}}}});
     Send(b, {{"friends_add", {{"ids", {a.userId}}}}});
