@@ -98,15 +98,13 @@ for reason, n in want.items():
 amounts = dict(c.execute("SELECT reason, SUM(amount) FROM ledger GROUP BY reason").fetchall())
 if (amounts["Ad Watched"], amounts["Last Chance"], amounts["Five Star Prize"]) != (200, 200, 1000):
     print(f"FAIL: credited {amounts}"); sys.exit(1)
-for user, chips, booked in c.execute(
-        "SELECT a.user_id, a.chips, COALESCE(SUM(l.amount), 0) FROM accounts a LEFT JOIN ledger l ON l.user_id = a.user_id GROUP BY a.user_id"):
-    if chips != booked: print(f"FAIL: {user} holds {chips} but its ledger sums to {booked}"); sys.exit(1)
 held = c.execute("SELECT chips FROM accounts").fetchone()[0]
 stake = amounts.get("stake", 0)
 if stake >= 0 or held != 5000 + 200 + stake + 200 + 1000: print(f"FAIL: the server holds {held} after a stake of {stake}"); sys.exit(1)
 shown = [n.get("text") for n in find(dumps[1], "Menu/TopBar/MyChips")]
 if shown != [f"{held:,}"]: print(f"FAIL: the menu shows {shown}, the server holds {held}"); sys.exit(1)
 PY
+check_books
 L=$(log_of c)
 for want in "Five Star Prize Claimed" "HandleUserEarnedReward" "Rewarded loaded and its showing..."; do
   grep -qF "$want" <<<"$L" || fail "the log lacks '$want'"

@@ -7,29 +7,20 @@
 # Usage: ads_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/window.sh"
 KEEP=${2:-}
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
-/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
 D=$WORK
 cat >"$D/server.json" <<'EOF2'
 {"remote_settings": {"ad_limit": 3, "ad_prize": 100}}
 EOF2
 start_server s --config "$D/server.json" --bot-wait 1 --bot-delay 0.3
 
-WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
-SUFFIX=""
-[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
-SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
-run_window() {
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
-    --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/client" --time-scale 4 \
-    --script "$1" >"$D/client.out" 2>"$D/client.err"
-}
+run_window() { ZARVENTO_FRAME_REPORT=1 window_run client --time-scale 4 --script "$1"; }
 
 # A first run makes the account; the server then counts two matches played for it, so that the
 # rating popup is due at the next return to the menu.
 printf 'waitfor 120 Intro hidden\nwait 1\nquit\n' >"$D/first.txt"
-run_window "$D/first.txt" || fail "the first run exited $?: $(tail -n 3 "$D/client.err")"
+run_window "$D/first.txt"
 /usr/bin/python3 - "$D/s/zarvento.db" <<'PY' || fail "could not count two matches for the account"
 import sqlite3, sys
 c = sqlite3.connect(sys.argv[1], timeout=10)
@@ -71,14 +62,8 @@ screenshot $D/stars.png
 dump
 quit
 EOF2
-run_window "$D/script.txt" || fail "the windowed client exited $?: $(grep -m1 automation "$D/client.err" || tail -n 3 "$D/client.err")"
-
-if [ -n "$KEEP" ]; then
-  mkdir -p "$KEEP"
-  cp "$D/menu.png" "$KEEP/menu-ad-button$SUFFIX.png"
-  cp "$D/video.png" "$KEEP/rewarded-video$SUFFIX.png"
-  cp "$D/stars.png" "$KEEP/rating-popup$SUFFIX.png"
-fi
+run_window "$D/script.txt"
+keep_shots "$KEEP" menu:menu-ad-button video:rewarded-video stars:rating-popup
 
 /usr/bin/python3 - "$D" <<'PY' || exit 1
 import json, sys
@@ -126,3 +111,4 @@ for shot, dump in zip(shots, dumps):
 if problems: print("ads_window: " + "; ".join(problems[:12])); sys.exit(1)
 print("ads_window: the ad button, a rewarded video and the rating popup drawn and checked")
 PY
+check_books

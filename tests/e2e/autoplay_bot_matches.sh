@@ -11,4 +11,5 @@ for want in "RES : OPCODE : 2" "Card Clicked No : " "GameEnded"; do
   grep -qF "$want" <<<"$L" || fail "the log lacks '$want'"
 done
 grep -qE 'Pisti!!|Collect!' <<<"$L" || fail "the log has neither a pişti nor a capture"
+check_books
 echo "ok: $(match_lines c | tr '\n' ';')"

@@ -86,4 +86,5 @@ print(f"bot_opens_match: {matches} bot-opened matches, each table right after th
 PY
 [ $rc = 0 ] || fail "the client exited $rc: $(tail -n 3 "$WORK/c.err")"
 [ "$(match_lines c | wc -l)" = $MATCHES ] || fail "not $MATCHES match lines: $(grep -v '^\[' "$WORK/c.out")"
+check_books
 echo "ok: $(match_lines c | tr '\n' ';')"

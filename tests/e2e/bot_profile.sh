@@ -42,4 +42,5 @@ if c.execute("SELECT COUNT(*) FROM friends").fetchone()[0]: fail("a friend reque
 if c.execute("SELECT COUNT(*) FROM profile_viewers").fetchone()[0]: fail("a bot's profile reached the server")
 PY
 grep -q "Profile Response" "$WORK"/c/Logs/*.txt && fail "the bot's profile was asked of the server"
+check_books
 echo "ok: the bot's profile from the match data; add-friend swaps and sends nothing"

@@ -153,9 +153,6 @@ for ref, user in c.execute("SELECT ref, user_id FROM ledger WHERE reason = 'stak
     matches.setdefault(ref, []).append(user)
 both = [ref for ref, users in matches.items() if sorted(users) == sorted([a, b])]
 if len(both) != 4 or len(matches) != 4: fail(f"not four matches of the two players: {matches}")
-for user in (a, b):
-    chips, = c.execute("SELECT chips FROM accounts WHERE user_id = ?", (user,)).fetchone()
-    total, = c.execute("SELECT SUM(amount) FROM ledger WHERE user_id = ?", (user,)).fetchone()
-    if chips != total: fail(f"{user} holds {chips} but the ledger adds up to {total}")
 PY
+check_books
 echo "ok: chat both ways with the forbidden lines kept local, a rematch asked, accepted and played, an invitation each way accepted"

@@ -7,9 +7,8 @@
 # Usage: chat_balloons_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshot)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copy gets "-1080").
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/window.sh"
 KEEP=${2:-}
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
-/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
 start_server s --bot-wait 300 --bot-delay 0.05
 
 cat >"$WORK/window.txt" <<EOF
@@ -39,19 +38,10 @@ waitfor 120 GameEnd visible
 quit
 EOF
 
-WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
-SUFFIX=""
-[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
-SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
 client partner --autoplay --matches 5 --points 21 --script "$WORK/partner.txt" &
 P=$!
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
-  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$WORK/window" --time-scale 4 \
-  --script "$WORK/window.txt" --autoplay --matches 5 --points 21 >"$WORK/window.out" 2>"$WORK/window.err"
-rc=$?
-[ $rc = 0 ] || fail "the windowed client exited $rc: $(grep -m1 automation "$WORK/window.err" || tail -n 3 "$WORK/window.err")"
+window_run window --time-scale 4 --script "$WORK/window.txt" --autoplay --matches 5 --points 21
 wait $P || fail "the partner exited $?: $(grep -m1 automation "$WORK/partner.err" || tail -n 3 "$WORK/partner.err")"
-grep -q "needs a window" "$WORK/window.err" && fail "the client ran without a window"
 
 /usr/bin/python3 - "$WORK/chat.png" "$WORK/window.out" <<'PY' || exit 1
 import json, sys
@@ -75,15 +65,6 @@ for name in ("Table/MyBalloon", "Table/OpponentBalloon"):
     px = img.getpixel((int((x + bw / 2) * scale), int((top + 14) * scale)))
     if min(px) < 200: print(f"FAIL: {name} is not drawn at its place: {px}"); sys.exit(1)
 PY
-/usr/bin/python3 - "$WORK/s/zarvento.db" <<'PY' || exit 1
-import sqlite3, sys
-c = sqlite3.connect(sys.argv[1])
-for user, chips in c.execute("SELECT user_id, chips FROM accounts"):
-    total, = c.execute("SELECT SUM(amount) FROM ledger WHERE user_id = ?", (user,)).fetchone()
-    if chips != total: print(f"FAIL: {user} holds {chips} but the ledger adds up to {total}"); sys.exit(1)
-PY
-if [ -n "$KEEP" ]; then
-  mkdir -p "$KEEP"
-  cp "$WORK/chat.png" "$KEEP/chat-balloons$SUFFIX.png"
-fi
+check_books
+keep_shots "$KEEP" chat:chat-balloons
 echo "ok: both chat balloons drawn at ${WIDTH}px"

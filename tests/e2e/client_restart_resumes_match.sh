@@ -23,4 +23,5 @@ client c --autoplay --matches 1 --points 21 || fail "the second run exited $?: $
 grep -qF "Game Routing To Reconnect. Id : $id" <<<"$(log_of c)" || fail "the second run did not resume match $id"
 line=$(match_lines c)
 [ "$(cut -d' ' -f2 <<<"$line")" = "$id" ] || fail "the second run finished another match: $line (resumed $id)"
+check_books
 echo "ok: resumed and finished $line"

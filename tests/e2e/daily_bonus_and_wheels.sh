@@ -90,14 +90,12 @@ a = angle(dumps[2], "Carkifelek")
 k = round(((a - 345) % 360) / 30) % 12
 if abs((345 + 30 * k) % 360 - a) > 0.5: print(f"FAIL: the prize wheel rests between slices at {a}"); sys.exit(1)
 
-for user, chips in db.execute("SELECT user_id, chips FROM accounts"):
-    total = db.execute("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE user_id = ?", (user,)).fetchone()[0]
-    if total != chips: print(f"FAIL: {user} holds {chips}, its ledger sums to {total}"); sys.exit(1)
 prefs = sqlite3.connect(sys.argv[3])
 tables = [r[0] for r in prefs.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
 keys = {r[0] for t in tables for r in prefs.execute(f"SELECT * FROM {t}") if isinstance(r[0], str)}
 for key in ("freshKey", "show_ad", "isWhat"):
     if key not in keys: print(f"FAIL: the first run did not store \"{key}\" ({sorted(keys)})"); sys.exit(1)
 PY
+check_books
 [ "$(grep -c "Server info popup showing" "$first_log")" = 0 ] || fail "the first run showed the remote notice"
 echo "ok: a fresh run spun the daily bonus and the prize wheel onto the server's amounts and accepted the terms without the notice; the second run showed it"

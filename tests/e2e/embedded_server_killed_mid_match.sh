@@ -61,8 +61,7 @@ user=$(head -n 1 <<<"$users")
 [ "$(q "SELECT COUNT(*) FROM ledger WHERE ref = '$id' AND reason = 'refund'")" = 0 ] || fail "the resumed match $id was refunded"
 [ "$(q "SELECT COUNT(*) FROM ledger WHERE ref = '$id' AND reason = 'prize'")" -le 1 ] || fail "match $id paid its prize twice"
 [ "$(q "SELECT COUNT(*) FROM match_states")" = 0 ] || fail "a finished match left its saved state"
-off=$(q "SELECT user_id FROM accounts a WHERE chips != (SELECT COALESCE(SUM(amount), 0) FROM ledger l WHERE l.user_id = a.user_id)")
-[ -z "$off" ] || fail "balances that differ from their ledger: $off"
+check_books "$DB"
 [ "chips=$(q "SELECT chips FROM accounts WHERE user_id = '$user'")" = "$(grep -oP 'chips=[0-9]+$' <<<"$line")" ] ||
   fail "the client's chips ($line) are not the stored balance"
 echo "ok: server $server killed and restarted; resumed and finished $line"

@@ -117,13 +117,11 @@ wait "$BPID" || fail "B's script failed: $(grep -m1 automation "$WORK/b.err" || 
 import sqlite3, sys
 c = sqlite3.connect(sys.argv[1])
 a, b = sys.argv[2], sys.argv[3]
-for user, chips in c.execute("SELECT user_id, chips FROM accounts"):
-    total = c.execute("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE user_id = ?", (user,)).fetchone()[0]
-    if total != chips: print(f"FAIL: {user} holds {chips} but its ledger sums to {total}"); sys.exit(1)
 stakes = {u: n for u, n in c.execute("SELECT user_id, COUNT(*) FROM ledger WHERE reason = 'stake' GROUP BY user_id")}
 if stakes.get(a) != 2 or stakes.get(b) != 2:
     print(f"FAIL: stakes taken {stakes}: two matches each expected, none for the cancelled table"); sys.exit(1)
 PY
+check_books
 [ "$(log_of a | grep -c "Waiting table cancelled. Match id : ")" = 1 ] || fail "the cancelled table was not logged"
 # The invitation to A's own lobby table carried its match id, which B joined straight away.
 lobby=$(log_of a | grep -o "Match Joined. Room Id : [0-9]* Match Id : [^ ]*" | tail -n 1 | awk '{print $NF}')

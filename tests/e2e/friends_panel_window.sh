@@ -7,8 +7,8 @@
 # Usage: friends_panel_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/window.sh"
 KEEP=${2:-}
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
 D=$WORK
 start_server s --bot-wait 1 --bot-delay 0.05
 
@@ -32,13 +32,7 @@ screenshot $D/friends.png
 dump
 quit
 EOF2
-WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
-SUFFIX=""
-[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
-SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
-  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/a" --time-scale 6 \
-  --script "$D/a.txt" >"$D/a.out" 2>"$D/a.err" &
+ZARVENTO_FRAME_REPORT=1 window_client a --time-scale 6 --script "$D/a.txt" &
 A=$!
 PIDS+=("$A")
 for i in $(seq 1 300); do
@@ -83,18 +77,13 @@ wait 3000
 EOF2
 client c --script "$D/c.txt" --open-link "$LINK" &
 C=$!
-wait $A || fail "the windowed client exited $?: $(grep -m1 automation "$D/a.err" || tail -n 3 "$D/a.err")"
+rc=0; wait $A || rc=$?
 # b and c play on until told: their runs (timeout, then the client) end here.
 for pid in $B $C; do pkill -TERM -P "$pid" 2>/dev/null; done
 wait $B $C 2>/dev/null
-grep -q "needs a window" "$D/a.err" && fail "the client ran without a window"
+window_done a "$rc"
 
-if [ -n "$KEEP" ]; then
-  mkdir -p "$KEEP"
-  cp "$D/friends.png" "$KEEP/friends-panel$SUFFIX.png"
-  cp "$D/request.png" "$KEEP/friend-request$SUFFIX.png"
-  cp "$D/menu.png" "$KEEP/menu-friends-button$SUFFIX.png"
-fi
+keep_shots "$KEEP" friends:friends-panel request:friend-request menu:menu-friends-button
 /usr/bin/python3 - "$D" <<'PY' || exit 1
 import json, sys
 d = sys.argv[1]
@@ -112,4 +101,5 @@ for shot in ("request", "friends"):
 for p in problems: print("FAIL:", p)
 sys.exit(1 if problems else 0)
 PY
+check_books
 echo "ok: friends panel at $WIDTH"

@@ -110,8 +110,6 @@ def state(x, y):
 for x, y in ((a, b), (b, a), (a, c), (c, a)):
     if state(x, y) != 0: print(f"FAIL: {x} and {y} are not mutual friends ({state(x, y)})"); sys.exit(1)
 if state(b, c) is not None: print("FAIL: b and c became related"); sys.exit(1)
-for user, chips in con.execute("SELECT user_id, chips FROM accounts"):
-    total, = con.execute("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE user_id = ?", (user,)).fetchone()
-    if chips != total: print(f"FAIL: {user} holds {chips} but the ledger adds up to {total}"); sys.exit(1)
 PY
+check_books
 echo "ok: a=$UID_A b=$UID_B c=$UID_C"

@@ -5,10 +5,9 @@
 # Usage: invite_panel_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshot)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copy gets "-1080").
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/window.sh"
 KEEP=${2:-}
 LIB="$(cd "$(dirname "$0")/lib" && pwd)"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
-/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
 start_server s --bot-wait 300
 ws() { /usr/bin/python3 "$LIB/wsclient.py" "$PORT" "$KEY" "$@"; }
 A=$(ws device-window-a1 --whoami) && B=$(ws device-window-b1 --whoami) || fail "device sign-in failed"
@@ -36,14 +35,7 @@ tap Table/InviteFriends/Cancel
 waitfor 30 Menu visible
 quit
 EOF2
-WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
-SUFFIX=""
-[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
-SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
-  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$WORK/a" --device-id device-window-a1 \
-  --time-scale 6 --script "$WORK/a.txt" >"$WORK/a.out" 2>"$WORK/a.err" ||
-  fail "the windowed client failed: $(grep -m1 automation "$WORK/a.err" || tail -n 3 "$WORK/a.err")"
+window_run a --device-id device-window-a1 --time-scale 6 --script "$WORK/a.txt"
 /usr/bin/python3 - "$WORK/invite.png" "$WIDTH" <<'PY' || exit 1
 import sys
 from PIL import Image
@@ -52,5 +44,6 @@ w, h = im.size
 if (w, h) != (int(sys.argv[2]), int(sys.argv[2]) * 16 // 9): print(f"FAIL: the screenshot is {w}x{h}"); sys.exit(1)
 if len(set(im.resize((135, 240)).getdata())) < 50: print("FAIL: the screenshot is nearly one colour"); sys.exit(1)
 PY
-[ -n "$KEEP" ] && cp "$WORK/invite.png" "$KEEP/invite-friends$SUFFIX.png"
+keep_shots "$KEEP" invite:invite-friends
+check_books
 echo "ok: the invite panel lists the online friend with its invite button (${WIDTH} wide)"

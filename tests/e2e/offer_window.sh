@@ -8,9 +8,8 @@
 # Usage: offer_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshot)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copy gets "-1080").
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/window.sh"
 KEEP=${2:-}
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
-/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
 echo '{"first_daily_bonus_delay": 0, "prize_multipliers": "0-0-0", "remote_settings": {"lost_ratio": 0.5}}' >"$WORK/config.json"
 start_server s --config "$WORK/config.json"
 cat >"$WORK/script.txt" <<SCRIPT
@@ -51,13 +50,7 @@ expect Popups/Layer/SpecialOffer hidden
 expect Menu/OfferTime visible
 quit
 SCRIPT
-WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
-SUFFIX=""
-[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
-SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
-  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$WORK/client" --time-scale 6 \
-  --script "$WORK/script.txt" >"$WORK/client.out" 2>"$WORK/client.err" || fail "the windowed client exited $?: $(grep -m1 automation "$WORK/client.err" || tail -n 3 "$WORK/client.err")"
+window_run client --time-scale 6 --script "$WORK/script.txt"
 /usr/bin/python3 - "$WORK/client.out" "$WORK/s/zarvento.db" "$WORK/offer.png" <<'PY' || exit 1
 import json, re, sqlite3, sys
 from PIL import Image
@@ -72,15 +65,9 @@ m = re.fullmatch(r"0([0-4]):([0-5][0-9])", countdown)
 if not m: print(f"FAIL: the offer's countdown reads {countdown!r}, not under 05:00"); sys.exit(1)
 rows = [p for p, t in texts.items() if p and p.startswith("Popups/Layer/SpecialOffer/Row") and t and ("₺" in t or "TRY" in t or "," in t)]
 if not rows: print("FAIL: the offer shows no priced row"); sys.exit(1)
-db = sqlite3.connect(sys.argv[2])
-for user, chips in db.execute("SELECT user_id, chips FROM accounts"):
-    total = db.execute("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE user_id = ?", (user,)).fetchone()[0]
-    if total != chips: print(f"FAIL: {user} holds {chips}, its ledger sums to {total}"); sys.exit(1)
 w, h = Image.open(sys.argv[3]).size
 if abs(w * 16 - h * 9) > 16: print(f"FAIL: the screenshot is {w}x{h}, not 9:16"); sys.exit(1)
 PY
-if [ -n "$KEEP" ]; then
-  mkdir -p "$KEEP"
-  cp "$WORK/offer.png" "$KEEP/special-offer$SUFFIX.png"
-fi
+check_books
+keep_shots "$KEEP" offer:special-offer
 echo "ok: a small loss offered nothing, a loss below half offered the stage's pack with its countdown, once that day"

@@ -73,4 +73,5 @@ held = [r[0] for r in c.execute("SELECT chips FROM accounts")]
 if held != [5000]: print(f"FAIL: the server holds {held}, not [5000]"); sys.exit(1)
 PY
 [ "$(log_of c | grep -c "Waiting table cancelled. Match id : ")" = 2 ] || fail "two cancelled tables were not logged"
+check_books
 echo "ok: own table cancelled from the menu and the open tables, left with ÇIK; 5,000 chips; one quit prompt"

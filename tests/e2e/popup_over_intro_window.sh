@@ -3,8 +3,7 @@
 # popup opens over the intro cover, and nothing of the cover (its "ZARVENTO" title) shows through
 # the popup's box: the box's rows beside the popup's own title are one flat colour.
 . "$(dirname "$0")/lib/common.sh"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
-/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
+. "$(dirname "$0")/lib/window.sh"
 cat >"$WORK/script.txt" <<SCRIPT
 waitfor 30 Popups/Layer/Popup/OkArea/Ok visible
 expect Intro visible

@@ -130,9 +130,7 @@ winner = c.execute("SELECT user_id FROM ledger WHERE reason = 'prize'").fetchone
 if winner is None: fail("the match paid no prize")
 for tab, listed in (("weekly", weekly), ("daily", daily)):
     if listed[0] != names[winner[0]]: fail(f"{tab} shows {listed[:3]}, not the winner {names[winner[0]]} first")
-for uid, chips in c.execute("SELECT user_id, chips FROM accounts"):
-    total, = c.execute("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE user_id = ?", (uid,)).fetchone()
-    if chips != total: fail(f"{uid} holds {chips} but the ledger adds up to {total}")
 print(f"viewer {a_name} on {b_name}'s profile; boards: {all_time[:3]} / {weekly[:2]} / {daily[:2]}")
 PY
+check_books
 echo "ok: profile from the plate, friend request sent, viewer seen, three leaderboard tabs"

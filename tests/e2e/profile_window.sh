@@ -11,9 +11,8 @@
 # Usage: profile_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/window.sh"
 KEEP=${2:-}
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
-/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
 D=$WORK
 start_server s --bot-wait 300 --bot-delay 0.05
 
@@ -84,25 +83,10 @@ quit
 EOF2
 client a --script "$D/viewer.txt" &
 A=$!
-WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
-SUFFIX=""
-[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
-SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
-  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/client" --time-scale 6 \
-  --script "$D/window.txt" >"$D/client.out" 2>"$D/client.err"
-rc=$?
-[ $rc = 0 ] || fail "the windowed client exited $rc: $(grep -m1 automation "$D/client.err" || tail -n 3 "$D/client.err")"
+ZARVENTO_FRAME_REPORT=1 window_run client --time-scale 6 --script "$D/window.txt"
 wait $A || fail "the headless client exited $?: $(grep -m1 automation "$WORK/a.err" || tail -n 3 "$WORK/a.err")"
-grep -q "needs a window" "$D/client.err" && fail "the client ran without a window"
 
-if [ -n "$KEEP" ]; then
-  mkdir -p "$KEEP"
-  cp "$D/profile.png" "$KEEP/profile-viewers-blurred$SUFFIX.png"
-  cp "$D/viewers.png" "$KEEP/profile-viewers$SUFFIX.png"
-  cp "$D/leaderboard.png" "$KEEP/leaderboard$SUFFIX.png"
-  cp "$D/signin.png" "$KEEP/social-sign-in$SUFFIX.png"
-fi
+keep_shots "$KEEP" profile:profile-viewers-blurred viewers:profile-viewers leaderboard:leaderboard signin:social-sign-in
 
 /usr/bin/python3 - "$D" <<'PY' || exit 1
 import json, sys
@@ -166,3 +150,4 @@ if not sizes: problems.append("no text was drawn")
 if problems: print("profile_window: " + "; ".join(problems[:12])); sys.exit(1)
 print(f"profile_window: {len(shots)} screens drawn and checked ({len(sizes)} texts, the smallest {min(sizes):.0f} px)")
 PY
+check_books

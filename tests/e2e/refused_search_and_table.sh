@@ -47,4 +47,5 @@ for which, d in zip(("the refused search", "the refused table"), dumps):
     if titles != ["OYUNCU BULUNAMADI"]: print(f"FAIL: after {which} the popups say {titles}"); sys.exit(1)
 PY
 grep -q "rpc findcommon refused (test flag)" "$WORK/s/err" || fail "the server did not refuse findcommon"
+check_books
 echo "ok: a refused search and a refused table each end on the menu behind OYUNCU BULUNAMADI"

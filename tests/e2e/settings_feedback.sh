@@ -53,6 +53,5 @@ q() { sqlite3 -batch -noheader "$DB" "$1"; }
 report=$(q "SELECT CAST(content AS TEXT) FROM storage_objects WHERE path LIKE 'logs/%'")
 grep -qF "Mesaj : Kartlar geç geliyor" <<<"$report" || fail "the report lacks the message"
 grep -qF "Email : ayse@example.com" <<<"$report" || fail "the report lacks the typed address"
-off=$(q "SELECT user_id FROM accounts a WHERE chips != (SELECT COALESCE(SUM(amount), 0) FROM ledger l WHERE l.user_id = a.user_id)")
-[ -z "$off" ] || fail "balances that differ from their ledger: $off"
+check_books "$DB"
 echo "ok: the chat switch stays off; the feedback form asks for an address and uploads the report"

@@ -26,21 +26,12 @@ wait 3
 dump
 quit
 EOF2
-books() {
-  /usr/bin/python3 - "$WORK/s/zarvento.db" "$@" <<'PY' || exit 1
-import sqlite3, sys
-c = sqlite3.connect(sys.argv[1])
-for uid, chips in c.execute("SELECT user_id, chips FROM accounts"):
-    total, = c.execute("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE user_id = ?", (uid,)).fetchone()
-    if chips != total: print(f"FAIL: {uid} holds {chips} but the ledger adds up to {total}"); sys.exit(1)
-PY
-}
 owner_of() { /usr/bin/python3 -c "import sqlite3,sys; r=sqlite3.connect(sys.argv[1]).execute('SELECT user_id FROM devices WHERE device_id = ?', (sys.argv[2],)).fetchone(); print(r[0] if r else '')" "$WORK/s/zarvento.db" "$1"; }
 prizes() { /usr/bin/python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute(\"SELECT COUNT(*) FROM ledger WHERE reason = 'facebook_prize'\").fetchone()[0])" "$WORK/s/zarvento.db"; }
 
 client f --device-id device-fatma-01 --social-name "Fatma Kaya" --social-email fatma@example.com --script "$WORK/sign_in.txt" \
   || fail "fatma's client exited $?: $(grep -m1 automation "$WORK/f.err" || tail -n 3 "$WORK/f.err")"
-books
+check_books
 # On the network, Ayşe and Fatma are friends.
 login() { curl -sf -X POST -H 'Content-Type: application/json' -d "{\"name\": \"$1\", \"email\": \"$2\"}" "http://127.0.0.1:$PORT/social/login"; }
 ayse=$(login "Ayşe Yılmaz" ayse@example.com) || fail "the stand-in refused Ayşe's sign-in"
@@ -52,7 +43,7 @@ curl -sf -X POST -H "Authorization: Bearer $ayse_token" -H 'Content-Type: applic
 
 client d --device-id device-ayse-one --social-name "Ayşe Yılmaz" --social-email ayse@example.com --script "$WORK/sign_in.txt" \
   || fail "device 1 exited $?: $(grep -m1 automation "$WORK/d.err" || tail -n 3 "$WORK/d.err")"
-books
+check_books
 ayse_uid=$(owner_of device-ayse-one); fatma_uid=$(owner_of device-fatma-01)
 [ -n "$ayse_uid" ] && [ "$ayse_uid" != "$fatma_uid" ] || fail "no account for device 1"
 [ "$(prizes)" = 2 ] || fail "expected one prize each for Fatma and Ayşe, the ledger has $(prizes)"
@@ -76,13 +67,13 @@ PY
 # Device 1 again: the game signs in by itself, and pays nothing more.
 client d --device-id device-ayse-one --social-name "Ayşe Yılmaz" --social-email ayse@example.com --script "$WORK/again.txt" \
   || fail "device 1 (again) exited $?: $(grep -m1 automation "$WORK/d.err" || tail -n 3 "$WORK/d.err")"
-books
+check_books
 [ "$(prizes)" = 2 ] || fail "a second sign-in paid the prize again"
 
 # Device 2: the network account is linked elsewhere, so this device moves to that account.
 client e --device-id device-ayse-two --social-name "Ayşe Yılmaz" --social-email ayse@example.com --script "$WORK/sign_in.txt" \
   || fail "device 2 exited $?: $(grep -m1 automation "$WORK/e.err" || tail -n 3 "$WORK/e.err")"
-books
+check_books
 [ "$(owner_of device-ayse-two)" = "$ayse_uid" ] || fail "device 2 signs in to $(owner_of device-ayse-two), not Ayşe's account $ayse_uid"
 log_of e | grep -q "User id : $ayse_uid" || fail "device 2 did not reconnect as Ayşe's account"
 [ "$(prizes)" = 2 ] || fail "moving the account paid a prize"
@@ -103,5 +94,5 @@ client e --device-id device-ayse-two --social-name "Ayşe Yılmaz" --social-emai
 grep -q "Facebook'tan çıkış yapıldı." "$WORK/e.out" || fail "no sign-out notice shown"
 linked=$(/usr/bin/python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute('SELECT COALESCE(facebook_id, \'\') FROM accounts WHERE user_id = ?', (sys.argv[2],)).fetchone()[0])" "$WORK/s/zarvento.db" "$ayse_uid")
 [ -z "$linked" ] || fail "the account is still linked to $linked after the sign-out"
-books
+check_books
 echo "ok: linked with friend import and one prize; signed in again without a prize; device 2 moved to the account; signed out"

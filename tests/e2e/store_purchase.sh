@@ -61,8 +61,7 @@ log_of c | grep -qF "$token" && fail "the purchase token is in the client's log"
 log_of c | grep -q "Receipt : " || fail "no receipt line in the log"
 [ "$(q "SELECT COUNT(*) FROM storage_objects WHERE path LIKE 'buys/%'")" -ge 1 ] || fail "no purchase report in buys/"
 q "SELECT content FROM storage_objects" | grep -qF "$token" && fail "a problem report carries the purchase token"
-off=$(q "SELECT user_id FROM accounts a WHERE chips != (SELECT COALESCE(SUM(amount), 0) FROM ledger l WHERE l.user_id = a.user_id)")
-[ -z "$off" ] || fail "balances that differ from their ledger: $off"
+check_books "$DB"
 
 start_server v --test-void-purchases
 cat >"$WORK/void.txt" <<'EOF2'
@@ -96,6 +95,5 @@ V="$WORK/v/zarvento.db"
 [ "$(sqlite3 -batch -noheader "$V" "SELECT COUNT(*) FROM ledger WHERE reason = 'purchase'")" = 0 ] || fail "a voided purchase was credited"
 [ "$(sqlite3 -batch -noheader "$V" "SELECT COUNT(*) FROM storage_objects WHERE path LIKE 'fail/%'")" -ge 2 ] ||
   fail "no failed-purchase reports in fail/ (the failure and the login's report)"
-off=$(sqlite3 -batch -noheader "$V" "SELECT user_id FROM accounts a WHERE chips != (SELECT COALESCE(SUM(amount), 0) FROM ledger l WHERE l.user_id = a.user_id)")
-[ -z "$off" ] || fail "balances that differ from their ledger: $off"
+check_books "$V"
 echo "ok: a pack bought with its answer lost is credited once and shown after the replay; a voided one is reported once"

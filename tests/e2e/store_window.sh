@@ -6,9 +6,8 @@
 # Usage: store_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/window.sh"
 KEEP=${2:-}
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
-/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
 D=$WORK
 start_server s
 cat >"$D/script.txt" <<EOF
@@ -40,19 +39,8 @@ wait 1
 screenshot $D/feedback.png
 quit
 EOF
-WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
-SUFFIX=""
-[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
-SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
-  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/client" --time-scale 6 \
-  --script "$D/script.txt" >"$D/client.out" 2>"$D/client.err"
-rc=$?
-[ $rc = 0 ] || fail "the windowed client exited $rc: $(grep -m1 automation "$D/client.err" || tail -n 3 "$D/client.err")"
-if [ -n "$KEEP" ]; then
-  mkdir -p "$KEEP"
-  for shot in store dialog sale settings feedback; do cp "$D/$shot.png" "$KEEP/$shot$SUFFIX.png"; done
-fi
+ZARVENTO_FRAME_REPORT=1 window_run client --time-scale 6 --script "$D/script.txt"
+keep_shots "$KEEP" store:store dialog:dialog sale:sale settings:settings feedback:feedback
 /usr/bin/python3 - "$D" <<'PY' || exit 1
 import json, sys
 from PIL import Image
@@ -77,4 +65,5 @@ for shot, paths in named.items():
 if problems:
     print("FAIL: " + "; ".join(problems)); sys.exit(1)
 PY
+check_books
 echo "ok: the store, its purchase dialog, the chip sale, the settings panel and the feedback form drawn"

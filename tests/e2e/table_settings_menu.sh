@@ -49,6 +49,5 @@ if texts != ["Sohbetiniz kapalı.\nSağ üstteki ayarlar\nmenüsünden açabilir
     print(f"FAIL: the chat button said {texts}"); sys.exit(1)
 PY
 DB="$WORK/s/zarvento.db"
-off=$(sqlite3 -batch -noheader "$DB" "SELECT user_id FROM accounts a WHERE chips != (SELECT COALESCE(SUM(amount), 0) FROM ledger l WHERE l.user_id = a.user_id)")
-[ -z "$off" ] || fail "balances that differ from their ledger: $off"
+check_books "$DB"
 echo "ok: the table's menu opens the settings and the leave prompt; chat off is pointed back to it"

@@ -41,4 +41,5 @@ for want, d in zip(("YETERSİZ ÇİP", "Fazla İyisin"), dumps):
     titles = [n.get("text") for r in d for n in nodes(r) if n.get("path") in ("Popups/Layer/Popup/Title", "Popups/Layer/BuyChipsPopup/Title")]
     if titles != [want]: print(f"FAIL: wanted the popup {want!r}, the screen shows {titles}"); sys.exit(1)
 PY
+check_books
 echo "ok: the open-tables button refuses a dear and a cheap room and opens the fitting one"

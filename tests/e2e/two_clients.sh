@@ -35,11 +35,8 @@ if len(stakes) != 2 or len({r[0] for r in stakes}) != 2: fail("not one stake fro
 if result_a == "DRAW":
     if prizes or len(refunds) != 2: fail("a draw gives each stake back once and no prize")
 elif len(prizes) != 1 or refunds: fail("not exactly one prize")
-for user, in {(r[0],) for r in stakes}:
-    chips, = c.execute("SELECT chips FROM accounts WHERE user_id = ?", (user,)).fetchone()
-    total, = c.execute("SELECT SUM(amount) FROM ledger WHERE user_id = ?", (user,)).fetchone()
-    if chips != total: fail(f"{user} holds {chips} but the ledger adds up to {total}")
 held = sorted(c.execute("SELECT chips FROM accounts WHERE user_id IN (?, ?)", (stakes[0][0], stakes[1][0])).fetchall())
 if sorted([(int(chips_a),), (int(chips_b),)]) != held: fail(f"the clients showed {chips_a} and {chips_b}, the accounts hold {held}")
 PY
+check_books
 echo "ok: $la / $lb"

@@ -20,4 +20,5 @@ expect FirstRun/ViewerIntro hidden
 quit
 SCRIPT
 client c --script "$WORK/again.txt" || fail "the introduction showed again: $(grep -m1 automation "$WORK/c.err" || tail -n 3 "$WORK/c.err")"
+check_books
 echo "ok: the viewer introduction showed once, after two matches"

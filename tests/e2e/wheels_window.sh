@@ -5,9 +5,8 @@
 # Usage: wheels_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/window.sh"
 KEEP=${2:-}
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
-/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
 echo '{"first_daily_bonus_delay": 0}' >"$WORK/config.json"
 start_server s --config "$WORK/config.json"
 cat >"$WORK/script.txt" <<SCRIPT
@@ -24,14 +23,7 @@ wait 6
 screenshot $WORK/wheel.png
 quit
 SCRIPT
-WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
-SUFFIX=""
-[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
-SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
-  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$WORK/client" --time-scale 6 \
-  --script "$WORK/script.txt" >"$WORK/client.out" 2>"$WORK/client.err" || fail "the windowed client exited $?: $(tail -n 3 "$WORK/client.err")"
-grep -q "needs a window" "$WORK/client.err" && fail "the client ran without a window"
+window_run client --time-scale 6 --script "$WORK/script.txt"
 /usr/bin/python3 - "$WORK/daily.png" "$WORK/wheel.png" <<'PY' || exit 1
 import sys
 from PIL import Image
@@ -42,9 +34,6 @@ for name in sys.argv[1:]:
     colours = image.resize((64, 114)).getcolors(64 * 114)
     if colours is not None and len(colours) < 50: print(f"FAIL: {name} holds {len(colours)} colours"); sys.exit(1)
 PY
-if [ -n "$KEEP" ]; then
-  mkdir -p "$KEEP"
-  cp "$WORK/daily.png" "$KEEP/daily-bonus$SUFFIX.png"
-  cp "$WORK/wheel.png" "$KEEP/prize-wheel$SUFFIX.png"
-fi
+keep_shots "$KEEP" daily:daily-bonus wheel:prize-wheel
+check_books
 echo "ok: the daily bonus and the prize wheel drawn in a window at width $WIDTH"

@@ -10,9 +10,8 @@
 # Usage: window_flow.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/window.sh"
 KEEP=${2:-}
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
-/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
 
 D=$WORK
 start_server s --bot-wait 1 --bot-delay 0.05
@@ -69,33 +68,13 @@ dump
 quit
 EOF
 
-# Under AddressSanitizer the display stack (D-Bus, the dlopened GL and sound drivers) leaves
-# allocations behind at exit that are not ours: leak checks are the other tests' job.
-WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
-SUFFIX=""
-[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
-SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
-  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/client" --time-scale 6 \
-  --script "$D/script.txt" --autoplay --matches 1 >"$D/client.out" 2>"$D/client.err"
-rc=$?
-[ $rc = 0 ] || fail "the windowed client exited $rc: $(tail -n 3 "$D/client.err")"
+ZARVENTO_FRAME_REPORT=1 window_run client --time-scale 6 --script "$D/script.txt" --autoplay --matches 1
 # A popup's buttons are rebound for every popup: their taps still log and sound.
 for line in "Cancel Clicked" "CreateTableButton Clicked" "Close Clicked"; do
   grep -rqF "$line" "$D/client/Logs" || fail "no '$line' line in the client's log after its tap"
 done
-grep -q "needs a window" "$D/client.err" && fail "the client ran without a window: $(grep -m1 "needs a window" "$D/client.err")"
-
-if [ -n "$KEEP" ]; then
-  mkdir -p "$KEEP"
-  cp "$D/menu.png" "$KEEP/menu$SUFFIX.png"
-  cp "$D/tables.png" "$KEEP/open-tables$SUFFIX.png"
-  cp "$D/create.png" "$KEEP/create-table$SUFFIX.png"
-  cp "$D/popup.png" "$KEEP/popup$SUFFIX.png"
-  cp "$D/search.png" "$KEEP/matchmaking$SUFFIX.png"
-  cp "$D/table.png" "$KEEP/table-mid-match$SUFFIX.png"
-  cp "$D/end.png" "$KEEP/end-screen$SUFFIX.png"
-fi
+check_books
+keep_shots "$KEEP" menu:menu tables:open-tables create:create-table popup:popup search:matchmaking table:table-mid-match end:end-screen
 
 /usr/bin/python3 - "$D" <<'PY' || exit 1
 import json, sys

@@ -41,3 +41,19 @@ client() {
 # The match lines a client printed.
 match_lines() { grep -E '^match [^ ]+ (WIN|LOSE|DRAW) my=[0-9]+ opp=[0-9]+ chips=[0-9]+$' "$WORK/$1.out"; }
 log_of() { cat "$WORK/$1"/Logs/*.txt 2>/dev/null; }
+
+# check_books [DB] [WHEN]: every account of the server's database (the first server's by default)
+# holds what the sum of its ledger rows says; a database with no account fails too, so the check
+# cannot pass on an empty book. WHEN names the step in the failure message.
+check_books() {
+  local db=${1:-$WORK/s/zarvento.db}
+  /usr/bin/python3 - "$db" <<'PY' || fail "the books do not balance${2:+ after $2} ($db)"
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1], timeout=10)
+rows = c.execute("SELECT a.user_id, a.chips, (SELECT COALESCE(SUM(l.amount), 0) FROM ledger l"
+                 " WHERE l.user_id = a.user_id) FROM accounts a").fetchall()
+if not rows: print("no account in the books"); sys.exit(1)
+off = [f"{user} holds {chips} but its ledger sums to {booked}" for user, chips, booked in rows if chips != booked]
+if off: print("; ".join(off)); sys.exit(1)
+PY
+}
