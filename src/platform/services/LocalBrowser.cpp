@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "platform/settings/Application.h"
 
@@ -24,7 +25,12 @@ bool LocalBrowser::OpenURL(const std::string& url) {
   // A web address only, handed over as one argument: never through a shell.
   if (!IsWebAddress(url) || url.find_first_of("\r\n") != std::string::npos) return false;
   _opened.push_back(url);
-  if (Application::IsHeadless()) return true;
+  if (Application::IsHeadless()) {
+    // No browser without a window: the address goes to standard output, where scripts read it.
+    std::printf("browser %s\n", url.c_str());
+    std::fflush(stdout);
+    return true;
+  }
   ReapChildren();
   pid_t pid = 0;
   std::string program = "xdg-open";
