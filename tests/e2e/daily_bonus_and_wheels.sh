@@ -3,7 +3,8 @@
 # login. First run: the daily-bonus wheel shows the decoys 200..750, spins and stops with the
 # granted amount under the pin; the terms panel shows (the remote "what" switch is on) and is
 # accepted; the remote notice does not show; the prize wheel spins a stake of 100 and lands on
-# the server's multiplier. Second run: no bonus (not due), no terms panel, the notice shows.
+# the server's multiplier; no app-open ad shows. Second run: no bonus (not due), no terms panel,
+# the notice shows, and so does the app-open ad ("showAdOpen" honoured through "show_ad").
 # The first run stores "freshKey", "show_ad" and "isWhat"; every balance is its ledger's sum.
 . "$(dirname "$0")/lib/common.sh"
 NOTICE="Hafta sonu turnuvası başladı!"
@@ -48,6 +49,9 @@ waitfor 10 Popups/Layer/Popup visible
 expect Popups/Layer/Popup/Info text=$NOTICE
 expect DailyBonus hidden
 expect FirstRun/Terms hidden
+waitfor 30 Ads/AppOpen visible
+tap Ads/AppOpen/Close
+waitfor 5 Ads/AppOpen hidden
 quit
 SCRIPT
 client c --script "$WORK/second.txt" || fail "the second run exited $?: $(grep -m1 automation "$WORK/c.err" || tail -n 3 "$WORK/c.err")"
@@ -98,4 +102,7 @@ for key in ("freshKey", "show_ad", "isWhat"):
 PY
 check_books
 [ "$(grep -c "Server info popup showing" "$first_log")" = 0 ] || fail "the first run showed the remote notice"
-echo "ok: a fresh run spun the daily bonus and the prize wheel onto the server's amounts and accepted the terms without the notice; the second run showed it"
+# "show_ad" stored by the fresh run: the app-open ad waits for the second run.
+grep -q "App Open ad loaded" "$first_log" || fail "no app-open ad loaded in the first run: the check below would prove nothing"
+grep -q "App open ad opened." "$first_log" && fail "the fresh run showed the app-open ad"
+echo "ok: a fresh run spun the daily bonus and the prize wheel onto the server's amounts and accepted the terms without the notice or the app-open ad; the second run showed both"
