@@ -8,9 +8,12 @@
 # - a gift notification opened before the next start pays the server's gift once ("BİLDİRİM
 #   ÖDÜLÜ"); opening it again pays nothing;
 # - with the remote "star" switch on, the rating popup after a match has no prize line, and its
-#   five stars open the store page (the stand-in's web page) and pay nothing;
+#   five stars open the store page (the stand-in's web page) and pay nothing; the prize asked
+#   from the server twice pays once;
 # - a client older than the server's minimum sees "GÜNCELLEME GEREKLİ" on its own layer; its
-#   button opens the store page and closes the popup.
+#   button opens the store page and closes the popup;
+# - the special offer's buy button buys its pack through the store stand-in, the offer staying
+#   open until the sale's popup is closed.
 # Every balance equals its ledger in both servers' books.
 . "$(dirname "$0")/lib/common.sh"
 LIB="$(cd "$(dirname "$0")/lib" && pwd)"
@@ -141,6 +144,11 @@ if rows("Five Star Prize"): fail("the text-only rating popup paid a prize")
 answer = json.load(open(sys.argv[3], encoding="utf-8"))
 print(f"bonus {bonus[0]}, share {share[0]}, the replayed share answered {answer}")
 PY
+# The rating prize asked for twice straight from the server: it pays once per account.
+/usr/bin/python3 "$LIB/wsclient.py" "$PORT" "$KEY" "$DEVICE" '{"rpc": {"id": "fiveStarPrize"}}' '{"rpc": {"id": "fiveStarPrize"}}' >"$WORK/stars.json" ||
+  fail "the rating prize requests failed"
+[ "$(q "SELECT GROUP_CONCAT(amount) FROM ledger WHERE reason = 'Five Star Prize'")" = 1000 ] ||
+  fail "the rating prize asked twice was not paid once: $(cat "$WORK/stars.json")"
 check_books "$DB"
 
 # A client older than the server asks for: the forced update.
@@ -160,4 +168,51 @@ PAGE="http://127.0.0.1:$PORT/store/details?id=com.quendel.zarvento"
 grep -qxF "browser $PAGE" "$WORK/c4.out" || fail "the update button did not open the store page: $(grep browser "$WORK/c4.out")"
 curl -sf "$PAGE" >/dev/null || fail "the store stand-in serves no page at $PAGE"
 check_books "$WORK/f/zarvento.db"
-echo "ok: the ad share paid once, the ad request answered both ways, the store from YETERSİZ ÇİP, the gift paid once, the text-only rating and the forced update led to the store page"
+# The special offer after a loss below half the day's first chips: a row's buy button opens the
+# store stand-in's purchase dialog with the offer still open; the sale's "ÇİP SATIŞI" closes both.
+echo '{"first_daily_bonus_delay": 0, "prize_multipliers": "0-0-0", "remote_settings": {"lost_ratio": 0.5}}' >"$WORK/offer.json"
+start_server o --config "$WORK/offer.json"
+cat >"$WORK/offer.txt" <<'SCRIPT'
+waitfor 120 Intro hidden
+waitfor 10 DailyBonus/Spin visible
+tap DailyBonus/Spin
+wait 6
+tap DailyBonus/Claim
+tap Menu/WheelButton
+waitfor 5 Carkifelek visible
+tap Carkifelek/Stake/Right
+tap Carkifelek/Stake/Right
+tap Carkifelek/Stake/Right
+expect Carkifelek/Stake/Fee text=5,000
+tap Carkifelek/Spin
+wait 6
+tap Carkifelek/Close
+waitfor 5 Popups/Layer/SpecialOffer visible
+expect Popups/Layer/SpecialOffer/Row0/PriceDiscount/NewPrice text=4.99TRY
+tap Popups/Layer/SpecialOffer/Row0/PriceDiscount/BuyPrice
+waitfor 10 StoreDialog/Area visible
+expect Popups/Layer/SpecialOffer visible
+tap StoreDialog/Area/Buy
+waitfor 60 Popups/Layer/Popup/Title text=ÇİP SATIŞI
+dump
+tap Popups/Layer/Popup/OkArea/Ok
+expect Popups/Layer/Popup hidden
+expect Popups/Layer/SpecialOffer hidden
+wait 1
+quit
+SCRIPT
+client c5 --script "$WORK/offer.txt" ||
+  fail "the offer run exited $?: $(grep -m1 automation "$WORK/c5.err" || tail -n 3 "$WORK/c5.err")"
+/usr/bin/python3 - "$WORK/c5.out" "$WORK/o/zarvento.db" <<'PY' || exit 1
+import json, sqlite3, sys
+dumps = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8") if l.startswith("[")]
+def nodes(n):
+    yield n
+    for c in n.get("children", []): yield from nodes(c)
+told = [n.get("text") for r in dumps[0] for n in nodes(r) if n.get("path") == "Popups/Layer/Popup/Info"]
+bought = [r[0] for r in sqlite3.connect(sys.argv[2], timeout=10).execute("SELECT amount FROM ledger WHERE reason = 'purchase'")]
+if len(bought) != 1: print(f"FAIL: {len(bought)} purchase credits, not 1"); sys.exit(1)
+if told != [f"{bought[0]} çip hesabına yatırıldı."]: print(f"FAIL: the sale said {told}, the server credited {bought[0]}"); sys.exit(1)
+PY
+check_books "$WORK/o/zarvento.db"
+echo "ok: the ad share paid once, the ad request answered both ways, the store from YETERSİZ ÇİP, the gift paid once, the text-only rating and the forced update led to the store page, the rating prize paid once when asked twice, the special offer bought"
