@@ -172,7 +172,10 @@ has a "Player accept this player friend request. UID : $ID_B"
 has b "Friend response (to sender) popup showing."
 has b "Play with me request popup showing. Sender Uid : $ID_A"
 has b "PLAY_WITH_ME reject."
-[ "$(count a 'Waiting table cancelled. Match id : ')" = 1 ] || fail "a's friend table was not cancelled once"
+# Both of a's waiting tables were given up: the refused rematch's and the friend table.
+[ "$(count a 'Waiting table cancelled. Match id : ')" = 2 ] || fail "a's two waiting tables were not each cancelled once"
+# The refused rematch's table was forgotten: a's next room tap searched instead of rejoining it.
+log_of a | grep -q "Reconnect Match Ended" && fail "a's search after the refused rematch tried to rejoin the rematch table"
 # Nobody asked a for a friendship twice, and a was never asked to play.
 [ "$(count a 'Wanna be friend popup showing.')" = 1 ] || fail "a was asked for a friendship other than once"
 log_of a | grep -q "Play with me request popup showing." && fail "a was invited to play"
