@@ -9,7 +9,8 @@
 # then opens a's profile and adds a; a accepts, and b is told in "ARKADAŞLIK CEVABI". Now friends,
 # a is offered no rematch after leaving.
 # Last, a opens a table for a friend and invites b; b refuses "OYUN DAVETİ": nothing goes back, a's
-# table goes on waiting until a cancels it. The server's books: the friendship, the notices
+# table goes on waiting until a cancels it. Then b opens a table for a and invites a, who accepts
+# and leaves the match at once. The server's books: the friendship, the notices
 # cleared, each player's direct messages, the stakes, the one prize and every balance.
 . "$(dirname "$0")/lib/common.sh"
 start_server s --bot-wait 300 --bot-delay 0.05 --forfeit-time 600
@@ -79,6 +80,16 @@ expect Popups/Layer/FriendPopup hidden
 tap Table/InviteFriends/Cancel
 waitfor 30 Menu visible
 expect Table hidden
+# b's own friend table: invited, accepted, and left at once
+waitfor 600 Popups/Layer/FriendPopup/Accept visible
+expect Popups/Layer/FriendPopup/Title text=OYUN DAVETİ
+tap Popups/Layer/FriendPopup/Accept
+waitfor 120 Table/ChatToggleArea visible
+wait 3
+tap Table/LeaveButton
+waitfor 10 Popups/Layer/Popup/OkCancelArea/Ok visible
+tap Popups/Layer/Popup/OkCancelArea/Ok
+waitfor 60 GameEnd visible
 quit
 EOF2
 
@@ -132,7 +143,16 @@ expect Popups/Layer/FriendPopup/Title text=OYUN DAVETİ
 tap Popups/Layer/FriendPopup/Reject
 expect Popups/Layer/FriendPopup hidden
 expect Table hidden
-wait 30
+# a table for the friend in turn, once a has given up its own: a's invite button shows only
+# while a is online
+wait 200
+tap Menu/Foot/PlayWithFriendButton
+waitfor 30 Table/InviteFriends visible
+waitfor 600 Table/InviteFriends/List/Content/Row0/Invite visible
+tap Table/InviteFriends/List/Content/Row0/Invite
+waitfor 300 Table/InviteFriends hidden
+waitfor 600 GameEnd visible
+wait 3
 quit
 EOF2
 
@@ -178,7 +198,8 @@ has b "PLAY_WITH_ME reject."
 log_of a | grep -q "Reconnect Match Ended" && fail "a's search after the refused rematch tried to rejoin the rematch table"
 # Nobody asked a for a friendship twice, and a was never asked to play.
 [ "$(count a 'Wanna be friend popup showing.')" = 1 ] || fail "a was asked for a friendship other than once"
-log_of a | grep -q "Play with me request popup showing." && fail "a was invited to play"
+has a "Play with me request popup showing. Sender Uid : $ID_B"
+[ "$(count a 'Play with me request popup showing.')" = 1 ] || fail "a was invited other than once"
 
 /usr/bin/python3 - "$WORK/s/zarvento.db" "$ID_A" "$ID_B" <<'PY' || exit 1
 import json, sqlite3, sys
@@ -193,15 +214,16 @@ if state(a, b) != 0 or state(b, a) != 0: fail(f"a and b are not mutual friends: 
 # Every friend-request notice was answered and deleted, the refused one too.
 left = c.execute("SELECT user_id, code FROM notifications WHERE code IN (-2, -3)").fetchall()
 if left: fail(f"friend notices left on the server: {left}")
-# The direct messages each wrote: a the rematch request and the invitation, b only the refusal of
-# the rematch (refusing the invitation sends nothing).
+# The direct messages each wrote: a the rematch request and its invitation, b the refusal of the
+# rematch and its own invitation (refusing an invitation sends nothing).
 def actions(user):
     return [json.loads(t).get("action") for t, in c.execute("SELECT content FROM channel_messages WHERE sender_id = ? ORDER BY seq", (user,))]
 if actions(a) != ["duelloRequest", "play"]: fail(f"a wrote {actions(a)}")
-if actions(b) != ["duelloResponse"]: fail(f"b wrote {actions(b)}")
-# Two matches each; neither the refused rematch table nor the cancelled friend table took a stake.
+if actions(b) != ["duelloResponse", "play"]: fail(f"b wrote {actions(b)}")
+# Three matches each (two searched, b's friend table); neither the refused rematch table nor a's
+# cancelled friend table took a stake.
 stakes = {u: n for u, n in c.execute("SELECT user_id, COUNT(*) FROM ledger WHERE reason = 'stake' GROUP BY user_id")}
-if stakes.get(a) != 2 or stakes.get(b) != 2: fail(f"stakes taken {stakes}, two each expected")
+if stakes.get(a) != 3 or stakes.get(b) != 3: fail(f"stakes taken {stakes}, three each expected")
 prizes = {u: n for u, n in c.execute("SELECT user_id, COUNT(*) FROM ledger WHERE reason = 'facebook_prize' GROUP BY user_id")}
 if prizes != {b: 1}: fail(f"sign-in prizes {prizes}: one for b only expected")
 linked = dict(c.execute("SELECT user_id, COALESCE(facebook_id, '') FROM accounts"))
@@ -210,4 +232,4 @@ for user, chips in c.execute("SELECT user_id, chips FROM accounts"):
     total, = c.execute("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE user_id = ?", (user,)).fetchone()
     if chips != total: fail(f"{user} holds {chips} but the ledger adds up to {total}")
 PY
-echo "ok: rematch refused and told; sign-in closed by a, taken by b with its prize; a request refused, the other accepted, from the profiles; an invitation refused and the table cancelled"
+echo "ok: rematch refused and told; sign-in closed by a, taken by b with its prize; a request refused, the other accepted, from the profiles; an invitation refused and the table cancelled; the other way accepted"
