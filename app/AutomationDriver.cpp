@@ -213,13 +213,16 @@ void AutomationDriver::Play(std::vector<Command> commands) {
 
 Task AutomationDriver::Routine(std::vector<Command> commands) {
   for (const Command& c : commands) {
+    // The script's seconds are the frames' own: they run on while the game is paused (the social
+    // network's sign-in page over it), as a player's do.
     if (c.kind == Command::Kind::Wait) {
-      co_await Task::Wait(c.seconds);
+      const double until = Time::realtimeSinceStartup() + c.seconds;
+      co_await Task::Until([until] { return Time::realtimeSinceStartup() >= until; });
       continue;
     }
     if (c.kind == Command::Kind::WaitFor) {
-      const double until = Time::time() + c.seconds;
-      co_await Task::Until([&c, until] { return Check(c.path, c.condition).ok() || Time::time() >= until; });
+      const double until = Time::realtimeSinceStartup() + c.seconds;
+      co_await Task::Until([&c, until] { return Check(c.path, c.condition).ok() || Time::realtimeSinceStartup() >= until; });
       if (Status seen = Check(c.path, c.condition); !seen) {
         Err() << "automation: line " << c.line << ": " << c.source << " failed after " << c.seconds
               << " s: " << seen.error().message << std::endl;

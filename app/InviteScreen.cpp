@@ -12,8 +12,10 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/InputField.h"
 #include "platform/scene/RectTransform.h"
+#include "platform/scene/ScrollView.h"
 #include "platform/scene/Text.h"
 #include "screens/PopupManager.h"
+#include "screens/SettingsPanelManager.h"
 #include "screens/UIManager.h"
 #include "social/InviteFriendManager.h"
 #include "social/MessageManager.h"
@@ -42,7 +44,11 @@ void SceneAssembly::BuildInvitations() {
   Box("Box", panel, 0, -30, 960, 1240);
   Label("Title", panel, 0, 525, 880, 90, "ARKADAŞINI DAVET ET", kTitle, kGold)->bold = true;
   Label("Hint", panel, 0, 455, 880, 50, "Masana çevrimiçi bir arkadaşını çağır", kCaption, kMuted);
+  // Six rows in view; a longer list scrolls.
   GameObject* list = Element("List", panel, 0, -20, 880, kRows * kRowHeight);
+  auto* scroll = list->AddComponent<ScrollView>();
+  GameObject* rows = Element("Content", list, 0, 0, 880, kRows * kRowHeight);
+  scroll->content = rows;
 
   GameObject* rowRoot = Template("InviteFriendRow");
   rowRoot->AddComponent<RectTransform>()->sizeDelta = {880, kRowHeight - 10};
@@ -61,8 +67,8 @@ void SceneAssembly::BuildInvitations() {
 
   auto* ifm = panel->AddComponent<InviteFriendManager>();
   ifm->friendItem = row;
-  ifm->content = list;
-  ifm->rowTop = (kRows - 1) * kRowHeight / 2;
+  ifm->content = rows;
+  ifm->scrollView = scroll;
   ifm->rowHeight = kRowHeight;
   ifm->nm = nm;
   gm->inviteFriendManager = ifm;
@@ -98,12 +104,16 @@ void SceneAssembly::BuildInvitations() {
   Box("Box", notifRoot, 0, 0, 900, 1000);
   Label("Title", notifRoot, 0, 400, 800, 90, "BİLDİRİM GÖNDER", kTitle, kGold)->bold = true;
   auto* notif = notifRoot->AddComponent<SendNotifPopup>();
-  notif->userId = Field("UserId", notifRoot, 240, 100);
-  notif->title = Field("NotifTitle", notifRoot, 100, 100);
-  notif->message = Field("Message", notifRoot, -120, 260);
+  Label("UserIdCaption", notifRoot, 0, 315, 760, 44, "OYUNCU NO / BİLDİRİM NO", kSmall, kMuted);
+  notif->userId = Field("UserId", notifRoot, 250, 90);
+  Label("TitleCaption", notifRoot, 0, 170, 760, 44, "BAŞLIK", kSmall, kMuted);
+  notif->title = Field("NotifTitle", notifRoot, 105, 90);
+  Label("MessageCaption", notifRoot, 0, 25, 760, 44, "MESAJ", kSmall, kMuted);
+  notif->message = Field("Message", notifRoot, -135, 260);
   notif->okButton = MakeButton("Ok", notifRoot, -200, -380, 360, 120, "GÖNDER");
   notif->cancelButton = MakeButton("Cancel", notifRoot, 200, -380, 360, 120, "VAZGEÇ", kButtonDark);
   notif->nm = nm;
   notifRoot->SetActive(false);
   sendNotifPopup = notif;
+  settingsPanel->sendNotifArea = notifRoot;
 }

@@ -12,6 +12,7 @@
 #include "screens/PopupManager.h"
 #include "screens/UIManager.h"
 #include "social/MessageManager.h"
+#include "social/FriendManager.h"
 #include "table/ChatManager.h"
 #include "table/GameEndManager.h"
 #include "table/GameManager.h"
@@ -22,6 +23,8 @@ void SceneAssembly::BuildMessages() {
   messages->nm = _messageNetwork.get();
   messages->um = um;
   messages->mm = matchmaking;
+  // Asked whether the opponent is a friend: no rematch offered to a friend, a friend's channel kept.
+  messages->fm = fm;
   if (gm) gm->mm = messages;
   if (gameEnd) gameEnd->mm = messages;
   if (chat) chat->mm = messages;

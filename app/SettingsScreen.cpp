@@ -55,13 +55,12 @@ void SceneAssembly::BuildSettingsPanel() {
       ->onClick.AddListener([this] { settingsPanel->Hide(); });
   settingsPanel->forLobby = lobby;
   settingsPanel->forGame = game;
-  // The notification sender of the administrators (hidden; nothing shows it).
+  // The administrators' notification sender: shown to an administrator account only; its button
+  // opens the sender popup (built with the invitations, Popups/SendNotif).
   GameObject* admin = Element("AdminArea", area, 0, -600, 800, 100);
   settingsPanel->adminArea = admin;
-  settingsPanel->sendNotification = MakeButton("SendNotification", admin, 0, 0, 400, 90, "BİLDİRİM", kButtonDark, kCaption);
-  GameObject* sender = Element("SendNotifArea", admin, 0, 0, 800, 100);
-  sender->SetActive(false);
-  settingsPanel->sendNotifArea = sender;
+  settingsPanel->sendNotification =
+      MakeButton("SendNotification", admin, 0, 0, 480, 90, "BİLDİRİM GÖNDER", kButtonDark, kCaption);
   area->SetActive(false);
   um->settingsPanel = settingsPanel;
 

@@ -32,6 +32,7 @@ constexpr const char* kFacebookPrize = "facebook_prize";
 constexpr const char* kFeedbackBan = "feedback_ban";
 constexpr const char* kUserValue = "user_value";
 constexpr const char* kIsBuyer = "is_buyer";
+constexpr const char* kIsAdmin = "is_admin";
 }  // namespace
 
 json LoginData::Write() const {
@@ -50,7 +51,7 @@ json LoginData::Write() const {
                    {kIsForce, isForce},
                    {kTables, tables},
                    {kData, json::array({{{kUserId, userId}, {kCreateTime, std::to_string(createTime)}, {kValue, value}}})}};
-  return {{kUserData, userData}, {kUserValue, {{kIsBuyer, isBuyer}}}};
+  return {{kUserData, userData}, {kUserValue, {{kIsBuyer, isBuyer}, {kIsAdmin, isAdmin}}}};
 }
 
 LoginData LoginData::Read(const json& j) {
@@ -75,6 +76,7 @@ LoginData LoginData::Read(const json& j) {
               T::Bool(v, kChatBan),   T::Int(v, kLevel),         T::Int64(v, kNextDaily),   T::Int(v, kGamesPlayed),
               T::Bool(v, kFacebookPrize), T::Bool(v, kFeedbackBan)};
   m.isBuyer = T::Bool(T::Object(j, kUserValue), kIsBuyer);
+  m.isAdmin = T::Bool(T::Object(j, kUserValue), kIsAdmin);
   return m;
 }
 

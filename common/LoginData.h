@@ -1,6 +1,6 @@
 #pragma once
 // The login data: the answer of "get_login_data", {"user_data": {..., "tables", "data": [{"user_id",
-// "create_time" (decimal text), "value": {the record}}]}, "user_value": {"is_buyer"}}. The server
+// "create_time" (decimal text), "value": {the record}}]}, "user_value": {"is_buyer", "is_admin"}}. The server
 // writes it; the client reads it by the tolerant rule (counts, levels and stages as 32-bit
 // numbers, balances and times as 64-bit).
 #include <cstdint>
@@ -43,6 +43,7 @@ struct LoginData {
   std::int64_t createTime = 0;
   LoginRecord record;
   bool isBuyer = false;
+  bool isAdmin = false;  // the account may send administrators' messages
   bool operator==(const LoginData&) const = default;
 
   nlohmann::json Write() const;

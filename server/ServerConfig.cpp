@@ -1,5 +1,6 @@
 #include "ServerConfig.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -39,6 +40,10 @@ void Check(bool ok, const std::string& message) {
   if (!ok) throw std::runtime_error("config: " + message);
 }
 }  // namespace
+
+bool ServerConfig::IsAdmin(const std::string& userId) const {
+  return !userId.empty() && std::find(adminUserIds.begin(), adminUserIds.end(), userId) != adminUserIds.end();
+}
 
 ServerConfig ServerConfig::FromJson(const json& object) {
   Check(object.is_object(), "the file must hold a JSON object");

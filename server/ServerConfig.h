@@ -56,6 +56,7 @@ struct ServerConfig {
   std::vector<std::string> testFailRpcs;
   // The accounts (user ids) that may send "send_admin_message".
   std::vector<std::string> adminUserIds;
+  bool IsAdmin(const std::string& userId) const;
   // Seconds a player waits between two reminder pushes ("send_pn_to_friends").
   double reminderPushInterval = 3600;
   // Test aid (--test-drop-answer): the first call of each of these RPC ids is served, and then

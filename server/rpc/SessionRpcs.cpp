@@ -37,6 +37,7 @@ Outcome<std::string> SessionRpcs::GetLoginData(const std::string& userId, const 
   data.userId = account->userId;
   data.createTime = account->createTime;
   data.isBuyer = account->isBuyer;
+  data.isAdmin = _config.IsAdmin(account->userId);
   return JsonFields::Dump(data.Write());
 }
 

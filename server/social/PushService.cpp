@@ -24,10 +24,7 @@ const char* KindName(PushService::Push::Kind kind) {
 }
 }  // namespace
 
-bool PushService::IsAdmin(const std::string& userId) const {
-  const auto& admins = _config.adminUserIds;
-  return std::find(admins.begin(), admins.end(), userId) != admins.end();
-}
+bool PushService::IsAdmin(const std::string& userId) const { return _config.IsAdmin(userId); }
 
 Outcome<std::string> PushService::ReminderToFriend(const std::string& userId, const std::optional<nlohmann::json>& payload) {
   auto request = payload ? Wire::ReminderPushPayload::Read(*payload) : std::nullopt;

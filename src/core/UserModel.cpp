@@ -52,6 +52,7 @@ UserModel UserModel::FromLoginData(const json& loginData) {
   m._getFacebookPrize = data.record.facebookPrize;
   m.SetFacebookId(data.facebookId);
   m._isBuyer = data.isBuyer;
+  m._isAdmin = data.isAdmin;
   m._campaignStage = data.campaignStage;
   m._isFeedbackBan = data.record.feedbackBan;
   m._carkifelekPrizeMults = SplitAtDash(data.prizes);

@@ -60,6 +60,7 @@ class UserModel {
   void SetRemoveAd(bool removeAd) { _removeAd = removeAd; }
   bool IsGetFBPrizeBefore() const { return _getFacebookPrize; }
   bool IsBuyer() const { return _isBuyer; }
+  bool IsAdmin() const { return _isAdmin; }
   bool LastChance() const { return _lastChance; }
   void SetLastChance(bool lastChance) { _lastChance = lastChance; }
   const std::string& CurrentMatchId() const { return _currentMatchId; }
@@ -98,6 +99,7 @@ class UserModel {
   bool _removeAd = false;
   bool _getFacebookPrize = false;
   bool _isBuyer = false;
+  bool _isAdmin = false;
   bool _lastChance = false;
   bool _isFeedbackBan = false;
   std::string _currentMatchId;

@@ -80,6 +80,7 @@ void UserModelManager::SetRemoveAd(bool canRemove) {
 bool UserModelManager::HasChatBan() { return _userModel && _userModel->HasChatBan(); }
 bool UserModelManager::IsGetFBPrizeBefore() { return _userModel && _userModel->IsGetFBPrizeBefore(); }
 bool UserModelManager::IsBuyer() { return _userModel && _userModel->IsBuyer(); }
+bool UserModelManager::IsAdmin() { return _userModel && _userModel->IsAdmin(); }
 bool UserModelManager::IsActiveLastChance() { return _userModel && _userModel->LastChance(); }
 void UserModelManager::SetMatchId(std::string matchId) {
   if (_userModel) _userModel->SetCurrentMatchId(std::move(matchId));

@@ -81,6 +81,8 @@ class UserModelManager {
   static bool HasChatBan();
   static bool IsGetFBPrizeBefore();  // any time
   static bool IsBuyer();
+  // The server lets this account send administrators' messages (the settings panel's tool).
+  static bool IsAdmin();
   static bool IsActiveLastChance();
   static void SetMatchId(std::string matchId);
   static std::string GetMatchId();

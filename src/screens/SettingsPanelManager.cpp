@@ -73,7 +73,11 @@ void SettingsPanelManager::ToggleGame(bool isOn) {
   _isGameInviteOpen = isOn;
 }
 
-void SettingsPanelManager::OpenSendNotifArea() { SetActive(sendNotifArea, true); }
+void SettingsPanelManager::OpenSendNotifArea() {
+  // The administrators' tool: the server refuses its message from anyone else in any case.
+  if (!UserModelManager::IsAdmin()) return;
+  SetActive(sendNotifArea, true);
+}
 
 void SettingsPanelManager::OpenPrivacyPolicy() { PlatformServices::Browser().OpenURL(PrivacyPolicyURL()); }
 
@@ -88,6 +92,8 @@ void SettingsPanelManager::Show(bool fromLobby) {
     SetActive(forLobby, false);
     SetActive(forGame, false);
   }
+  // Shown to the accounts the server names as administrators, hidden from everyone else.
+  SetActive(adminArea, UserModelManager::IsAdmin());
   SetActive(area, true);
 }
 

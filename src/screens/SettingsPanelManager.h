@@ -2,6 +2,7 @@
 // The settings panel: four switches kept on the device (sound, in-game chat, friend requests,
 // game invitations), the privacy policy on the game's web site, and the problem-report form.
 // One panel for the lobby and the table; `forLobby` and `forGame` hold what only one of them shows.
+// `adminArea` (the administrators' message sender) is shown only to an administrator account.
 #include <string>
 
 #include "platform/scene/Behaviour.h"

@@ -531,7 +531,14 @@ void UIManager::UserModelChangedEvent(const ::UserModelChangedEvent& e) {
   if (UserModelManager::GetUserModel()) UserModelManager::SetChips(e.CurrentChip());
 }
 
-void UIManager::ShowDuelloResponseFlow(const ShowDuelloResponse&) { ReturnToLobby(true); }
+void UIManager::ShowDuelloResponseFlow(const ShowDuelloResponse&) {
+  // The refused (or unanswered) rematch table is given up as any waiting table is: its saved match
+  // goes, or the next room tap would try to rejoin it instead of searching, and the player is
+  // online again, or friends' invitations would be dropped as if the player were at a table.
+  if (nm) nm->CancelWaitingTable();
+  PlayerPrefs::DeleteKey(MATCH_ID_KEY);
+  ReturnToLobby(false);
+}
 
 void UIManager::OpenBuyChipsScreenFlow(const OpenBuyChipsScreen&) { ShowStoreArea(); }
 

@@ -7,11 +7,13 @@
 #include "platform/bus/EventBus.h"
 #include "core/persistentlog/PistiLogger.h"
 #include "platform/loop/MainThreadDispatcher.h"
+#include "platform/loop/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/PlatformServices.h"
 
 void FacebookManager::Awake() {
   ISocialNetwork& network = PlatformServices::SocialNetwork();
+  network.SetGameShownCallback([](bool isGameShown) { OnGameShown(isGameShown); });
   if (network.IsInitialized()) {
     network.ActivateApp();
     return;
@@ -21,6 +23,8 @@ void FacebookManager::Awake() {
     if (!ok) PistiLogger::Log("Failed to Initialize the Facebook SDK");
   });
 }
+
+void FacebookManager::OnGameShown(bool isGameShown) { Time::SetTimeScale(isGameShown ? 1.0f : 0.0f); }
 
 void FacebookManager::OnEnable() {
   EventBus::Instance().Subscribe(this, &FacebookManager::OnFacebookEvent);

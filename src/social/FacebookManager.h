@@ -27,6 +27,9 @@ class FacebookManager : public Behaviour, public IFacebookManager {
   void StartFacebookLogin() override;
   void OnFacebookEvent(const FacebookEvent& e);
   void OnUpdateUserModel(const UpdateUserModel& e);
+  // The library's game-hidden callback: the game pauses (time scale 0) while the library's own
+  // screens cover it and runs on (1) when it is shown again.
+  static void OnGameShown(bool isGameShown);
 
  protected:
   // Starts the social network's library (or marks the app active when it already runs).

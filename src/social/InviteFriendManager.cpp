@@ -1,5 +1,6 @@
 #include "social/InviteFriendManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "Presence.h"
@@ -17,6 +18,8 @@
 #include "platform/loop/MainThreadDispatcher.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
+#include "platform/scene/ScrollView.h"
 #include "platform/scene/Transform.h"
 #include "social/IMessageManager.h"
 #include "social/InviteFriendRow.h"
@@ -50,6 +53,7 @@ void InviteFriendManager::OnDisable() {
 
 void InviteFriendManager::Show() {
   _invitedFriendList.clear();
+  _scrollToTop = true;
   InitializeFriendList();
   _wantsLoad = true;
   StopTask(_loading);
@@ -90,7 +94,6 @@ void InviteFriendManager::InitializeFriendList() {
   for (const Entry& entry : _friends) {
     GameObject* object = Instantiate(*friendItem->gameObject(), content);
     object->SetName("Row" + std::to_string(index));
-    object->transform().SetLocalPosition({0, rowTop - static_cast<float>(index) * rowHeight, 0});
     object->SetActive(true);
     auto* row = object->GetComponent<InviteFriendRow>();
     row->Initialize(index, entry.ppUrl, entry.name, entry.state, entry.uid, entry.chip);
@@ -99,6 +102,26 @@ void InviteFriendManager::InitializeFriendList() {
     _myFriendItemList.push_back(row);
     ++index;
   }
+  LayOutRows();
+}
+
+void InviteFriendManager::LayOutRows() {
+  RectTransform* box = content ? content->rectTransform() : nullptr;
+  RectTransform* viewport = scrollView && scrollView->gameObject() ? scrollView->gameObject()->rectTransform() : nullptr;
+  if (!box || !viewport || rowHeight <= 0) {
+    for (std::size_t i = 0; i < _myFriendItemList.size(); ++i)
+      _myFriendItemList[i]->transform().SetLocalPosition({0, rowTop - static_cast<float>(i) * rowHeight, 0});
+    return;
+  }
+  // The content is as tall as its rows (at least the viewport), the first row at its top. Show
+  // starts at the top of the list; a rebuild while it is open (a presence) keeps where it was.
+  const float position = _scrollToTop ? 1.0f : scrollView->verticalNormalizedPosition();
+  _scrollToTop = false;
+  const float height = std::max(viewport->sizeDelta.y, rowHeight * static_cast<float>(_myFriendItemList.size()));
+  box->sizeDelta.y = height;
+  for (std::size_t i = 0; i < _myFriendItemList.size(); ++i)
+    _myFriendItemList[i]->transform().SetLocalPosition({0, height / 2 - rowHeight * (static_cast<float>(i) + 0.5f), 0});
+  scrollView->SetVerticalNormalizedPosition(position);
 }
 
 void InviteFriendManager::OnPlayWithFriendFromList(const PlayWithFriendFromList& e) {

@@ -19,6 +19,7 @@
 
 class GameObject;
 class InviteFriendRow;
+class ScrollView;
 class NetworkManager;
 class IMessageManager;
 class PlayWithFriendFromList;
@@ -31,9 +32,11 @@ class InviteFriendManager : public Behaviour, public IInviteFriendManager {
   GameObject* content = nullptr;          // the rows' container
   NetworkManager* nm = nullptr;
   IMessageManager* mm = nullptr;
-  // Where the rows stand in `content`: the first row's centre and the step down to the next.
+  // The viewport over `content`: the list scrolls when its rows are more than it holds. Without
+  // one, the rows stand from `rowTop` (the first row's centre) down.
+  ScrollView* scrollView = nullptr;
   float rowTop = 0;
-  float rowHeight = 0;
+  float rowHeight = 0;  // the step from one row down to the next
 
   // One friend as the list shows it.
   struct Entry {
@@ -61,6 +64,7 @@ class InviteFriendManager : public Behaviour, public IInviteFriendManager {
 
  private:
   void InitializeFriendList();
+  void LayOutRows();
   void OnFriendListRebuilt(const UpdateInviteFriendListEvent&);
   void OnFriendStatus(const UpdateFriendStatus& e);
   Task LoadFriends();
@@ -69,6 +73,7 @@ class InviteFriendManager : public Behaviour, public IInviteFriendManager {
   std::vector<InviteFriendRow*> _myFriendItemList;
   std::set<std::string> _invitedFriendList;
   TaskHandle _loading;
+  bool _scrollToTop = true;  // the next lay-out shows the first rows (after Show)
   bool _wantsLoad = false;  // shown: load when enabled (a Show may come before the panel is up)
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

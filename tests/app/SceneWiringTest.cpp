@@ -14,6 +14,7 @@
 #include "core/events/MatchFoundEvent.h"
 #include "core/events/SomeoneWantBeFriendRequest.h"
 #include "core/events/StartMatchEvent.h"
+#include "social/MessageManager.h"
 #include "social/FriendManager.h"
 #include "lobby/CarouselView.h"
 #include "lobby/TableManager.h"
@@ -183,6 +184,7 @@ TEST(SceneWiringFriends, TheFriendsButtonsOpenThePanelAndTheRequestPopupAnswersT
   EXPECT_EQ(scene->pm->fm, scene->fm);
   EXPECT_EQ(scene->um->friendPanel, scene->fm);
   EXPECT_EQ(scene->fm->nm, scene->nm);
+  EXPECT_EQ(scene->messages->fm, scene->fm) << "the message manager could not tell a friend from a stranger";
   // The popup is made on the main loop's queue (the request may come from the socket's thread);
   // no frame runs, so no manager starts a connection.
   EventBus::Instance().Post(SomeoneWantBeFriendRequest("Zeynep", "", "f1", "n1"));

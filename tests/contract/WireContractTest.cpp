@@ -422,6 +422,7 @@ TEST(WireCatalogue, EveryTypeReadsBackWhatItsWriterWrote) {
          data.createTime = 1700000000;
          data.record = {3, 4, true, 1700000001, true, 2, 1700000002, 7, true, true};
          data.isBuyer = true;
+         data.isAdmin = true;
          return same(data);
        }},
       {"OnlineCount", [&] { return same(Wire::OnlineCount{42}); }},

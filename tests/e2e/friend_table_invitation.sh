@@ -73,9 +73,9 @@ waitfor 120 Intro hidden
 wait 10
 tap Menu/Foot/PlayWithFriendButton
 waitfor 30 Table/InviteFriends visible
-waitfor 300 Table/InviteFriends/List/Row0/Invite visible
-tap Table/InviteFriends/List/Row0/Invite
-expect Table/InviteFriends/List/Row0/Status text=DAVET GÖNDERİLDİ
+waitfor 300 Table/InviteFriends/List/Content/Row0/Invite visible
+tap Table/InviteFriends/List/Content/Row0/Invite
+expect Table/InviteFriends/List/Content/Row0/Status text=DAVET GÖNDERİLDİ
 waitfor 300 Table/InviteFriends hidden
 waitfor 3000 GameEnd visible
 wait 2
@@ -84,8 +84,8 @@ waitfor 60 Menu visible
 wait 5
 tap Menu/Foot/PlayWithFriendButton
 waitfor 30 Table/InviteFriends visible
-waitfor 300 Table/InviteFriends/List/Row0/Invite visible
-tap Table/InviteFriends/List/Row0/Invite
+waitfor 300 Table/InviteFriends/List/Content/Row0/Invite visible
+tap Table/InviteFriends/List/Content/Row0/Invite
 wait 1
 tap Table/InviteFriends/Cancel
 waitfor 30 Table hidden
@@ -99,8 +99,8 @@ tap Menu/CreateTable/Create
 waitfor 30 Table/WaitingForOpponent visible
 tap Table/WaitingForOpponent/InviteButton
 waitfor 30 Table/InviteFriends visible
-waitfor 300 Table/InviteFriends/List/Row0/Invite visible
-tap Table/InviteFriends/List/Row0/Invite
+waitfor 300 Table/InviteFriends/List/Content/Row0/Invite visible
+tap Table/InviteFriends/List/Content/Row0/Invite
 waitfor 300 Table/WaitingForOpponent hidden
 waitfor 3000 GameEnd visible
 dump

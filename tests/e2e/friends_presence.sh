@@ -2,7 +2,8 @@
 # Friends as players make them. b types a's player number into the friends panel and adds it;
 # a accepts in the friend-request popup, b is told in the friend-response popup; each then sees
 # the other first as "ÇEVİRİMDIŞI", then online (the invite button), and b sees a as
-# "OYUN OYNUYOR" once a sits at a table. c is opened from a's friend link by a second start of
+# "OYUN OYNUYOR" once a sits at a table; then a, back on the menu, sees b as "OYUN OYNUYOR" once b
+# waits at a table of its own. c is opened from a's friend link by a second start of
 # the app (which hands the link over and ends): c and a become friends without any popup on
 # either side. A link whose id is not a player id is ignored.
 . "$(dirname "$0")/lib/common.sh"
@@ -29,6 +30,18 @@ waitfor 10 Menu/GameSelection visible
 tap Menu/GameSelection/TwentyOne
 waitfor 120 Table visible
 wait 40
+tap Table/LeaveButton
+waitfor 10 Popups/Layer/Popup/OkCancelArea/Ok visible
+tap Popups/Layer/Popup/OkCancelArea/Ok
+waitfor 120 GameEnd/ReturnHolder/ReturnLobby visible
+wait 3
+tap GameEnd/ReturnHolder/ReturnLobby
+waitfor 30 Menu visible
+tap Menu/FriendsButton
+waitfor 10 Friends visible
+# b at a table now: the only friend who plays (c stays on the menu), first in the list
+waitfor 600 Friends/List/Content/0/Status text=OYUN OYNUYOR
+expect Friends/List/Content/0/Invite hidden
 quit
 EOF2
 client a --script "$WORK/a.txt" &
@@ -58,6 +71,14 @@ waitfor 30 Friends/List/Content/0/Status text=ÇEVİRİMDIŞI
 waitfor 60 Friends/List/Content/0/Invite visible
 waitfor 600 Friends/List/Content/0/Status text=OYUN OYNUYOR
 expect Friends/List/Content/0/Invite hidden
+# now b sits at a table of its own (no search that could pair it with a), long enough for a to see it
+tap Friends/Close
+waitfor 10 Friends hidden
+tap Menu/CreateTableButton
+waitfor 10 Menu/CreateTable visible
+tap Menu/CreateTable/Create
+waitfor 30 Table/WaitingForOpponent visible
+wait 300
 quit
 EOF2
 client b --script "$WORK/b.txt" &

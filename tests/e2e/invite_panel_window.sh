@@ -27,8 +27,8 @@ waitfor 120 Intro hidden
 wait 5
 tap Menu/Foot/PlayWithFriendButton
 waitfor 30 Table/InviteFriends visible
-waitfor 300 Table/InviteFriends/List/Row0/Invite visible
-expect Table/InviteFriends/List/Row0/Name text=Elif
+waitfor 300 Table/InviteFriends/List/Content/Row0/Invite visible
+expect Table/InviteFriends/List/Content/Row0/Name text=Elif
 wait 2
 screenshot $WORK/invite.png
 tap Table/InviteFriends/Cancel

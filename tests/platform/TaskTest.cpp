@@ -281,3 +281,37 @@ TEST_F(TaskTest, TasksStoppingAndStartingOthersWhileResumingKeepTheCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paused game (time scale 0): waits and game time stand still while frames, the real clock and
+// queued work go on; running frames for a while still ends; at scale 1 the wait finishes with
+// the game seconds it asked for.
+TEST_F(TaskTest, APausedGameHoldsWaitsWhileTheRealClockAndTheQueueRunOn) {
+  TaskHost host;
+  std::vector<double> marks;
+  host.StartTask(WaitThenMark(2.0, &marks));
+  loop.RunFor(1.0);
+  Time::SetTimeScale(0);
+  const double gameTime = Time::time(), realTime = Time::realtimeSinceStartup();
+  bool queued = false;
+  MainThreadDispatcher::Enqueue([&] { queued = true; });
+  loop.RunFor(30.0);
+  EXPECT_EQ(Time::time(), gameTime);
+  EXPECT_EQ(Time::deltaTime(), 0.0f);
+  EXPECT_NEAR(Time::realtimeSinceStartup() - realTime, 30.0, 0.05);
+  EXPECT_TRUE(queued);
+  EXPECT_EQ(marks.size(), 1u) << "a 2-second wait ended while the game was paused";
+  Time::SetTimeScale(1);
+  loop.RunFor(0.9);
+  EXPECT_EQ(marks.size(), 1u);
+  loop.RunFor(0.2);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_NEAR(marks[1] - marks[0], 2.0, 0.05);
+  Time::SetTimeScale(-3);
+  EXPECT_EQ(Time::timeScale(), 0.0f) << "a negative scale runs time backwards";
+  loop.Reset();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+}  // namespace

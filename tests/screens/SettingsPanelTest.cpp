@@ -42,6 +42,8 @@ class SettingsPanelTest : public ScreensFixture {
     panel->friendToggle = Switch("Friend", panel->area);
     panel->gameToggle = Switch("Game", panel->area);
     panel->adminArea = Object("Admin", panel->area);
+    panel->sendNotification = ButtonOn("SendNotification", panel->adminArea);
+    panel->sendNotifArea = Object("SendNotif", nullptr, false);
     panel->privacyPolicyButton = ButtonOn("Privacy", panel->area);
     Frames();
     return panel;
@@ -137,5 +139,30 @@ TEST_F(SettingsPanelTest, TheTableMenuSlidesDownAndBackUp) {
     MainLoop::Instance().RunFor(0.6);
     EXPECT_FLOAT_EQ(menu->area->transform().localPosition().y, SettingsManager::kHiddenY);
     EXPECT_FLOAT_EQ(menu->toggle->gameObject()->transform().localScale().x, 1);
+  }
+}
+
+TEST_F(SettingsPanelTest, OnlyAnAdministratorAccountIsOfferedTheNotificationSender) {
+  // The sender's button opens `sendNotifArea`; an account the login data does not name as an
+  // administrator sees neither, also when the button is pressed by other means.
+  const struct {
+    const char* who;
+    nlohmann::json userValue;
+    bool admin;
+  } cases[] = {{"administrator", {{"is_buyer", false}, {"is_admin", true}}, true},
+               {"player", {{"is_buyer", false}, {"is_admin", false}}, false},
+               {"older server without the flag", {{"is_buyer", false}}, false}};
+  for (const auto& c : cases) {
+    UserModelManager::SetUserModel(UserModel::FromLoginData({{"user_data", nlohmann::json::object()}, {"user_value", c.userValue}}));
+    SettingsPanelManager* panel = Panel();
+    panel->Show(true);
+    Frames();  // the panel starts when first shown
+    panel->Show(true);
+    EXPECT_EQ(panel->adminArea->activeInHierarchy(), c.admin) << c.who;
+    panel->sendNotification->onClick.Invoke();
+    EXPECT_EQ(panel->sendNotifArea->activeSelf(), c.admin) << c.who;
+    panel->Hide();
+    panel->Show(false);  // at the table too
+    EXPECT_EQ(panel->adminArea->activeInHierarchy(), c.admin) << c.who;
   }
 }

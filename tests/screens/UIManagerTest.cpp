@@ -338,9 +338,21 @@ TEST_F(UIManagerTest, ReturnToLobbyShowsTheMenuWithItsMusicAndEndsTheChat) {
   EXPECT_EQ(messages.Count("EndChat"), 1);
   ASSERT_EQ(music.count, 1);
   EXPECT_FALSE(music.last->IsStop());
+}
 
-  EventBus::Instance().Post(ShowDuelloResponse());  // a refused rematch leaves the search too
-  EXPECT_EQ(network.Count("QuitMatchmaking"), 2);
+TEST_F(UIManagerTest, ARefusedRematchGivesUpItsWaitingTableAndForgetsItsMatch) {
+  // The rematch table waits as the current match; refused (or unanswered), it is cancelled like
+  // any waiting table, so that the next room tap searches instead of rejoining it.
+  SignIn(1000, 1);
+  PlayerPrefs::SetString(UIManager::MATCH_ID_KEY, "rematch-1");
+  game->SetActive(true);
+  menu->SetActive(false);
+  EventBus::Instance().Post(ShowDuelloResponse());
+  EXPECT_EQ(network.calls, std::vector<std::string>{"CancelWaitingTable"});
+  EXPECT_FALSE(PlayerPrefs::HasKey(UIManager::MATCH_ID_KEY));
+  EXPECT_TRUE(menu->activeSelf());
+  EXPECT_FALSE(game->activeSelf());
+  EXPECT_EQ(messages.Count("EndChat"), 1);
 }
 
 TEST_F(UIManagerTest, AddFriendButtonAsksOnlyTheCurrentOpponent) {

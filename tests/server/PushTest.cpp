@@ -85,6 +85,12 @@ TEST_F(Pushes, OnlyAnAdministratorSendsAnAdminMessageToAPlayerNamedByPushIdOrUse
     return Rpc(from, std::string(Protocol::Rpc::kSendAdminMessage), Wire::AdminMessagePayload{title, content, target}.Write());
   };
 
+  // The login data tells each client whether it may use the tool: exactly the accounts the server
+  // lets send it.
+  for (Player* who : {&admin, &player, &other})
+    EXPECT_EQ(nlohmann::json::parse(RpcPayload(*who, "get_login_data", {{"vers", 124}}))["user_value"]["is_admin"], who == &admin)
+        << who->userId;
+
   EXPECT_EQ(ErrorCode(message(other, "Duyuru", "Merhaba", "push-of-player")), 7);
   EXPECT_EQ(ErrorCode(message(player, "Duyuru", "Merhaba", "push-of-player")), 7);
   EXPECT_TRUE(core->pushes.Outbox().empty());

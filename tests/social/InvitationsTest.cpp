@@ -16,7 +16,9 @@
 #include "platform/scene/Button.h"
 #include "platform/services/LocalShare.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/ScrollView.h"
 #include "platform/scene/Text.h"
 #include "social/IFriendManager.h"
 #include "social/IMessageManager.h"
@@ -214,4 +216,53 @@ TEST_F(Invitations, ACancelledFriendTableSetsThePlayerOnlineAndForgetsTheSavedMa
   EXPECT_TRUE(PlayerPrefs::HasKey(NetworkManager::MATCH_ID));
   ifm->Hide(true);
   EXPECT_FALSE(PlayerPrefs::HasKey(NetworkManager::MATCH_ID));
+}
+
+TEST_F(Invitations, AListLongerThanItsViewScrollsToItsLastRowAndARebuildKeepsThePlace) {
+  InviteFriendManager* ifm = MakePanel(nullptr);
+  constexpr float kRow = 150;
+  // Six rows in view, as the scene builds it.
+  panel->AddComponent<RectTransform>()->sizeDelta = {880, 1200};
+  GameObject* list = GameObject::Create("View", panel);
+  list->AddComponent<RectTransform>()->sizeDelta = {880, 6 * kRow};
+  ifm->scrollView = list->AddComponent<ScrollView>();
+  ifm->content = GameObject::Create("Content", list);
+  ifm->content->AddComponent<RectTransform>()->sizeDelta = {880, 6 * kRow};
+  ifm->scrollView->content = ifm->content;
+  ifm->rowHeight = kRow;
+  ifm->friendItem->gameObject()->AddComponent<RectTransform>()->sizeDelta = {880, kRow - 10};
+  const Rect view = list->rectTransform()->canvasRect();
+  auto inView = [&](InviteFriendRow* row) {
+    Rect r = row->gameObject()->rectTransform()->canvasRect();
+    return r.yMin() >= view.yMin() - 0.5f && r.yMax() <= view.yMax() + 0.5f;
+  };
+
+  std::vector<InviteFriendManager::Entry> friends;
+  for (int i = 0; i < 9; ++i)
+    friends.push_back({"f" + std::to_string(i), "Arkadaş " + std::to_string(i), "", PlayerStatus::Online, "5000"});
+  ifm->Show();
+  ifm->SetFriends(friends);
+  const auto& rows = ifm->Rows();
+  ASSERT_EQ(rows.size(), 9u);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(inView(rows[i]), i < 6) << "before scrolling, row " << i;
+  EXPECT_NEAR(rows[0]->gameObject()->rectTransform()->canvasRect().yMax(), view.yMax() - 5, 0.5f) << "the first row at the top";
+
+  ifm->scrollView->ScrollBy({0, 10'000});  // a long drag up: as far as the list goes
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(inView(rows[i]), i >= 3) << "scrolled to the end, row " << i;
+  EXPECT_NEAR(rows[8]->gameObject()->rectTransform()->canvasRect().yMin(), view.yMin() + 5, 0.5f) << "the last row at the bottom";
+  ASSERT_TRUE(Shown(rows[8]->invite->gameObject()));
+
+  // A presence rebuilds the rows: the list stays where the player scrolled it.
+  EventBus::Instance().Post(UpdateFriendStatus("2", "5000", "f0"));
+  EXPECT_TRUE(inView(ifm->Rows()[8]));
+  EXPECT_EQ(ifm->Rows()[0]->offOnStatus->text, "OYUN OYNUYOR");
+  // Opened again, it starts from the top; a short list does not scroll at all.
+  ifm->Show();
+  EXPECT_TRUE(inView(ifm->Rows()[0]));
+  EXPECT_FALSE(inView(ifm->Rows()[8]));
+  friends.resize(3);
+  ifm->SetFriends(friends);
+  ifm->scrollView->ScrollBy({0, 10'000});
+  for (InviteFriendRow* row : ifm->Rows()) EXPECT_TRUE(inView(row)) << row->Uid();
+  EXPECT_NEAR(ifm->Rows()[0]->gameObject()->rectTransform()->canvasRect().yMax(), view.yMax() - 5, 0.5f);
 }

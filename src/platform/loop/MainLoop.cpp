@@ -12,9 +12,11 @@ MainLoop& MainLoop::Instance() {
   return loop;
 }
 
-void MainLoop::RunFrame(float deltaTime) {
+void MainLoop::RunFrame(float frameSeconds) {
+  const float deltaTime = frameSeconds * Time::_timeScale;
   Time::_deltaTime = deltaTime;
   Time::_time += deltaTime;
+  Time::_realtime += frameSeconds;
   Time::_frameCount += 1;
   MainThreadDispatcher::RunPending();
   TaskScheduler::Instance().ResumeDue();
@@ -37,15 +39,16 @@ void MainLoop::RunFrames(int count, float deltaTime) {
   for (int i = 0; i < count; ++i) RunFrame(deltaTime);
 }
 
+// Both count the frames' own seconds, so that they end while the game is paused too.
 void MainLoop::RunFor(double seconds, float deltaTime) {
-  double end = Time::time() + seconds;
-  while (Time::time() + 1e-9 < end) RunFrame(deltaTime);
+  double end = Time::realtimeSinceStartup() + seconds;
+  while (Time::realtimeSinceStartup() + 1e-9 < end) RunFrame(deltaTime);
 }
 
 bool MainLoop::RunUntil(const std::function<bool()>& done, double maxSeconds, float deltaTime) {
-  double end = Time::time() + maxSeconds;
+  double end = Time::realtimeSinceStartup() + maxSeconds;
   while (!done()) {
-    if (Time::time() >= end) return false;
+    if (Time::realtimeSinceStartup() >= end) return false;
     RunFrame(deltaTime);
   }
   return true;
@@ -85,6 +88,8 @@ void MainLoop::Reset() {
   TaskScheduler::Instance().Clear();
   MainThreadDispatcher::Clear();
   Time::_time = 0;
+  Time::_realtime = 0;
+  Time::_timeScale = 1;
   Time::_deltaTime = 0;
   Time::_frameCount = 0;
   _quitRequested = false;

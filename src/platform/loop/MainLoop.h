@@ -21,11 +21,13 @@ class MainLoop {
 
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
+  // One frame of `deltaTime` seconds; game time advances by that times Time::timeScale().
   void RunFrame(float deltaTime = kFrameSeconds);
   void RunFrames(int count, float deltaTime = kFrameSeconds);
-  // Runs frames of `deltaTime` until `seconds` of virtual time have passed.
+  // Runs frames of `deltaTime` until `seconds` of frame time have passed (game time as well,
+  // unless the game is paused).
   void RunFor(double seconds, float deltaTime = kFrameSeconds);
-  // Runs frames until `done` returns true or `maxSeconds` of virtual time pass; returns done().
+  // Runs frames until `done` returns true or `maxSeconds` of frame time pass; returns done().
   bool RunUntil(const std::function<bool()>& done, double maxSeconds, float deltaTime = kFrameSeconds);
   // Runs against the wall clock at 60 frames per second, the virtual clock advancing `timeScale`
   // times as fast, until Quit() is called. Returns the exit code given to Quit.

@@ -38,4 +38,7 @@ class ISocialNetwork {
   // A GET of the graph, e.g. "/me?fields=name,email,first_name".
   virtual void GraphGet(const std::string& query, std::function<void(const SocialGraphResult&)> callback) = 0;
   virtual void LogOut() = 0;
+  // Called with false when the library's own screens (its sign-in) cover the game, and with true
+  // when the game is shown again. A library without screens of its own never calls it.
+  virtual void SetGameShownCallback(std::function<void(bool isGameShown)> callback) { (void)callback; }
 };

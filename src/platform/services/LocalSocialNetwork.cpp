@@ -37,8 +37,10 @@ void LocalSocialNetwork::LogInWithReadPermissions(const std::vector<std::string>
   }
   if (_signInPage && _name.empty() && _email.empty()) {
     std::weak_ptr<int> alive = _alive;
+    if (_gameShown) _gameShown(false);
     _signInPage([this, alive, permissions, callback](std::optional<Credentials> entered) {
       if (alive.expired()) return;
+      if (_gameShown) _gameShown(true);
       if (!entered) {
         _token.reset();
         callback(SocialLoginResult{true, ""});

@@ -23,6 +23,8 @@ class LocalSocialNetwork : public ISocialNetwork {
   std::optional<SocialAccessToken> CurrentAccessToken() const override { return _token; }
   void GraphGet(const std::string& query, std::function<void(const SocialGraphResult&)> callback) override;
   void LogOut() override { _token.reset(); }
+  // The sign-in page covers the game from its opening to its answer.
+  void SetGameShownCallback(std::function<void(bool isGameShown)> callback) override { _gameShown = std::move(callback); }
 
   void SetAccount(std::string name, std::string email) {
     _name = std::move(name);
@@ -51,6 +53,7 @@ class LocalSocialNetwork : public ISocialNetwork {
   std::string _email;
   std::optional<SocialAccessToken> _token;
   SignInPage _signInPage;
+  std::function<void(bool)> _gameShown;
 
   void SignIn(const std::string& name, const std::string& email, const std::vector<std::string>& permissions,
               std::function<void(const SocialLoginResult&)> callback);

@@ -8,6 +8,11 @@
 #include "platform/services/LocalSocialNetwork.h"
 #include "platform/services/LocalStore.h"
 #include "core/utils/DateUtils.h"
+#include "platform/loop/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/PlatformServices.h"
+#include "social/FacebookManager.h"
 
 using Utils::DateUtils;
 using nlohmann::json;
@@ -267,6 +272,65 @@ TEST_F(NetworkServicesTest, TheSignInPageNamesTheAccountOrCancels) {
   ASSERT_TRUE(RunUntil([&] { return login.has_value(); }));
   EXPECT_EQ(pages, 2);
   EXPECT_EQ(emails.back(), "ali@example.com");
+}
+
+}  // namespace
+
+namespace {
+
+// The game-hidden callback: the network's sign-in page covers the game from its opening to its
+// answer, and the game's social manager pauses the game (time scale 0) for exactly that long,
+// whether the page signs in or is cancelled. A sign-in without the page (an account named
+// beforehand) never pauses.
+TEST_F(NetworkServicesTest, TheGamePausesWhileTheNetworksSignInPageCoversIt) {
+  LoopbackHttpServer server([](const HttpRequestSeen&) -> HttpAnswer {
+    return {200, R"({"access_token": "fb-token", "user_id": "fb9", "expires_in": 3600})"};
+  });
+  BuildSettings::SetServerAddress(server.BaseUrl());
+  auto owned = std::make_unique<LocalSocialNetwork>();
+  LocalSocialNetwork& social = *owned;
+  PlatformServices::SetSocialNetwork(std::move(owned));
+  std::function<void(std::optional<LocalSocialNetwork::Credentials>)> pending;
+  std::vector<float> scaleAtPage;
+  social.SetSignInPage([&](auto answer) {
+    scaleAtPage.push_back(Time::timeScale());
+    pending = std::move(answer);
+  });
+  auto* facebook = GameObject::Create("FacebookManager")->AddComponent<FacebookManager>();
+  std::vector<SocialLoginResult> answers;
+  facebook->authCallback = [&](const SocialLoginResult& r) { answers.push_back(r); };
+  MainLoop::Instance().RunFrame();
+
+  const struct {
+    const char* what;
+    std::optional<LocalSocialNetwork::Credentials> typed;
+    bool signedIn;
+  } cases[] = {{"cancelled", std::nullopt, false}, {"signed in", LocalSocialNetwork::Credentials{"Zeynep", "z@example.com"}, true}};
+  for (const auto& c : cases) {
+    answers.clear();
+    facebook->StartFacebookLogin();
+    ASSERT_TRUE(pending) << c.what;
+    EXPECT_EQ(scaleAtPage.back(), 0.0f) << c.what << ": the game ran on under the page";
+    const double before = Time::time();
+    MainLoop::Instance().RunFor(5);
+    EXPECT_EQ(Time::time(), before) << c.what;
+    auto answer = std::move(pending);
+    pending = nullptr;
+    answer(c.typed);
+    EXPECT_EQ(Time::timeScale(), 1.0f) << c.what << ": the game stayed paused after the page";
+    ASSERT_TRUE(RunUntil([&] { return !answers.empty(); })) << c.what;
+    EXPECT_EQ(answers[0].IsSignedIn(), c.signedIn) << c.what;
+    MainLoop::Instance().RunFrame();
+    EXPECT_GT(Time::time(), before) << c.what << ": game time did not run on";
+  }
+
+  social.SetAccount("Ali Veli", "ali@example.com");
+  answers.clear();
+  facebook->StartFacebookLogin();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }));
+  EXPECT_EQ(scaleAtPage.size(), 2u) << "no page for an account named beforehand";
+  Scene::Reset();
 }
 
 }  // namespace
