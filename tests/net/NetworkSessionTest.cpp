@@ -136,7 +136,7 @@ TEST_F(NetworkSession, ThreeUnansweredCountsCloseAtTheNextTick) {
   EXPECT_EQ(Socket().CloseCount(), 1);
   EXPECT_EQ(nm->CcuRequest(), 0);
   // One loss, one report: the closed event tells it and the end of the close adds nothing, so a
-  // player who taps the popup at once sees no second one (nor an emptied table after rejoining).
+  // player who taps the popup at once sees no second one (nor a table emptied after rejoining).
   EXPECT_EQ(Shows(disconnects), (std::vector<bool>{true}));
 
   // Connected again, the next silence is reported again, once.
