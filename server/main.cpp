@@ -1,9 +1,11 @@
 // zarvento-server: the game server and web services the Zarvento client plays against.
 #include <CLI/CLI.hpp>
 
+#include <pthread.h>
 #include <sys/resource.h>
 
 #include <csignal>
+#include <ctime>
 #include <iostream>
 
 #include "ServerConfig.h"
@@ -13,8 +15,24 @@
 const char* ServerVersion();
 
 namespace {
-volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+// SIGINT and SIGTERM, blocked in every thread and taken by the main loop with sigtimedwait: a
+// handler would run on whichever thread the kernel picks and set a flag the main thread reads
+// without any ordering between them (and under ThreadSanitizer, which defers handlers, a stop
+// could be missed for good).
+sigset_t StopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
+
+// Waits up to `milliseconds` for a stop signal; true when one came.
+bool StopSignalWithin(const sigset_t& set, long milliseconds) {
+  timespec wait{milliseconds / 1000, (milliseconds % 1000) * 1000000};
+  const int signal = sigtimedwait(&set, nullptr, &wait);
+  return signal == SIGINT || signal == SIGTERM;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,8 +144,9 @@ int main(int argc, char** argv) {
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
   }
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  // Before any thread starts, so that every thread inherits the mask.
+  const sigset_t stopSignals = StopSignals();
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
   Server::GameServer server(config);
@@ -143,8 +162,7 @@ int main(int argc, char** argv) {
   const double idleLimit = idleExit ? *idleExit : (config.listenPort == 0 ? 60.0 : 0.0);
   auto lastBusy = std::chrono::steady_clock::now();
   auto nextIdleCheck = lastBusy;
-  while (!gStop) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  while (!StopSignalWithin(stopSignals, 50)) {
     if (idleLimit <= 0) continue;
     const auto now = std::chrono::steady_clock::now();
     if (now < nextIdleCheck) continue;

@@ -8,6 +8,7 @@
 #include "SessionRpcPayloads.h"
 
 #include <chrono>
+#include <utility>
 
 #include "core/UserModel.h"
 #include "core/UserModelManager.h"
@@ -239,12 +240,14 @@ Task NetworkManager::CloseSocketReconnectRoutine() {
 
 void NetworkManager::SendDisconnect() {
   ccuRequest = 0;
+  if (std::exchange(_lossReported, true)) return;
   Post(DisconnectEvent(true));
 }
 
 void NetworkManager::SocketConnected(const ISocket* which) {
   if (!_socket || _socket.get() != which) return;  // an earlier socket
   _lastTryConnected = true;
+  _lossReported = false;
   UserModelManager::SetCanWriteLog(false);
   std::weak_ptr<bool> alive = _alive;
   // A flood of match-state messages is cut on the network thread (MatchStateInbox).
@@ -282,6 +285,7 @@ void NetworkManager::SocketOnClosed(const ISocket* which) {
     Connect();
     return;
   }
+  _lossReported = true;
   Post(DisconnectEvent(true));
 }
 

@@ -277,6 +277,10 @@ class NetworkManager : public Behaviour {
   std::optional<::Session> _session;
   bool _loginFacebookAgain = false;
   bool _reconnectForFacebook = false;
+  // Set when the socket's closed event has told the player of the loss of the current socket;
+  // the heartbeat's own close then reports nothing more (a second report after a quick tap on
+  // the popup would open it again and empty the rejoined table). Cleared on connection.
+  bool _lossReported = false;
   bool _quitting = false;  // the app is going away: a closed socket is no loss to show
   bool _isMatchmaking = false;
   std::optional<std::string> _notifPrize;

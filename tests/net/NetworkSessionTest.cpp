@@ -135,8 +135,17 @@ TEST_F(NetworkSession, ThreeUnansweredCountsCloseAtTheNextTick) {
   Run(10);
   EXPECT_EQ(Socket().CloseCount(), 1);
   EXPECT_EQ(nm->CcuRequest(), 0);
-  // Once from the close itself, once from the closed event; the popup shows once.
-  EXPECT_EQ(Shows(disconnects), (std::vector<bool>{true, true}));
+  // One loss, one report: the closed event tells it and the end of the close adds nothing, so a
+  // player who taps the popup at once sees no second one (nor a table emptied after rejoining).
+  EXPECT_EQ(Shows(disconnects), (std::vector<bool>{true}));
+
+  // Connected again, the next silence is reported again, once.
+  nm->Reconnect();
+  Run(0.1);
+  ASSERT_TRUE(nm->IsConnected());
+  for (int beat = 0; beat < 4; ++beat) Run(10);
+  EXPECT_EQ(Socket().CloseCount(), 1) << "the new socket is closed by its own silence";
+  EXPECT_EQ(Shows(disconnects), (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(NetworkSession, AnyCountAnswerResetsTheHeartbeat) {
