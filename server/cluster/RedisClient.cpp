@@ -45,14 +45,26 @@ redisContext* Open(const RedisAddress& address) {
     if (context) redisFree(context);
     throw std::runtime_error("cannot reach redis at " + address.host + ":" + std::to_string(address.port) + ": " + why);
   }
-  if (address.db != 0) {
-    const std::string db = std::to_string(address.db);
-    const char* argv[] = {"SELECT", db.c_str()};
-    const std::size_t lengths[] = {6, db.size()};
-    auto* reply = static_cast<redisReply*>(redisCommandArgv(context, 2, argv, lengths));
+  auto run = [context](std::vector<std::string_view> args) {
+    std::vector<const char*> argv;
+    std::vector<std::size_t> lengths;
+    for (auto arg : args) {
+      argv.push_back(arg.data());
+      lengths.push_back(arg.size());
+    }
+    auto* reply = static_cast<redisReply*>(
+        redisCommandArgv(context, static_cast<int>(argv.size()), argv.data(), lengths.data()));
     const bool ok = reply && reply->type != REDIS_REPLY_ERROR;
     if (reply) freeReplyObject(reply);
-    if (!ok) {
+    return ok;
+  };
+  if (!address.password.empty() && !run({"AUTH", address.password})) {
+    redisFree(context);
+    throw std::runtime_error("redis refused the password");
+  }
+  if (address.db != 0) {
+    const std::string db = std::to_string(address.db);
+    if (!run({"SELECT", db})) {
       redisFree(context);
       throw std::runtime_error("redis refused database " + db);
     }
@@ -86,7 +98,10 @@ std::optional<RedisAddress> RedisAddress::Parse(const std::string& url) {
   return address;
 }
 
-RedisClient::RedisClient(RedisAddress address) : _address(std::move(address)) { Connect(); }
+RedisClient::RedisClient(RedisAddress address) : _address(std::move(address)) {
+  Connect();
+  Command({"PING"});  // a wrong password or a closed port shows here, at start
+}
 
 RedisClient::~RedisClient() {
   if (_context) redisFree(_context);
@@ -96,6 +111,8 @@ void RedisClient::Connect() {
   if (_context) redisFree(_context);
   _context = nullptr;
   _context = Open(_address);
+  // Commands wait at most this long for Redis; a lost Redis is an error, not a hang.
+  redisSetTimeout(_context, timeval{2, 0});
 }
 
 RedisReply RedisClient::Command(std::initializer_list<std::string_view> args) {
@@ -152,14 +169,23 @@ RedisSubscriber::RedisSubscriber(RedisAddress address, std::vector<std::string> 
       redisFree(context);
       throw std::runtime_error("cannot subscribe");
     }
+    // One confirmation per channel, or one error (a wrong password) for the lot.
+    redisSetTimeout(context, timeval{5, 0});
     for (std::size_t i = 0; i < _channels.size(); ++i) {
-      void* reply = nullptr;
-      if (redisGetReply(context, &reply) != REDIS_OK) {
+      void* raw = nullptr;
+      const bool read = redisGetReply(context, &raw) == REDIS_OK && raw;
+      const bool refused = !read || static_cast<redisReply*>(raw)->type != REDIS_REPLY_ARRAY;
+      const std::string why = read && static_cast<redisReply*>(raw)->type == REDIS_REPLY_ERROR
+                                  ? static_cast<redisReply*>(raw)->str
+                                  : "no confirmation";
+      if (raw) freeReplyObject(raw);
+      if (refused) {
         redisFree(context);
-        throw std::runtime_error("redis refused the subscription");
+        throw std::runtime_error("redis refused the subscription: " + why);
       }
-      freeReplyObject(reply);
     }
+    // From here it waits for messages as long as it takes.
+    redisSetTimeout(context, timeval{0, 0});
     return context;
   };
   _context = subscribe();

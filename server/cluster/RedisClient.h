@@ -21,6 +21,7 @@ struct RedisAddress {
   std::string host;
   int port = 6379;
   int db = 0;
+  std::string password;  // sent with AUTH when not empty; never part of the address text
   // "redis://HOST:PORT[/DB]"; nullopt when it is not one.
   static std::optional<RedisAddress> Parse(const std::string& url);
 };

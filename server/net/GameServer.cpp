@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -79,7 +80,10 @@ int GameServer::Start() {
   if (!_config.cluster.empty()) {
     // A node of a cluster resumes no matches of its own at start: the matches of a node that
     // stopped are taken over by a live node when its liveness key goes (ClusterNode).
-    _cluster = std::make_unique<ClusterNode>(*_core, *_scheduler, *RedisAddress::Parse(_config.cluster),
+    RedisAddress bus = *RedisAddress::Parse(_config.cluster);
+    // The password comes from the environment, never from the command line (a process list shows it).
+    if (const char* password = std::getenv("ZARVENTO_REDIS_PASSWORD")) bus.password = password;
+    _cluster = std::make_unique<ClusterNode>(*_core, *_scheduler, bus,
                                              _config.nodeName.empty() ? ClusterNodeName() : _config.nodeName,
                                              [this](std::function<void()> work) { net::post(_gameContext, std::move(work)); });
     _core->hub.SetCluster(_cluster.get());

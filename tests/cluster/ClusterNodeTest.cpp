@@ -27,10 +27,12 @@ namespace {
 
 RedisAddress TestRedis(int db) {
   const char* file = std::getenv("ZARVENTO_TEST_REDIS");
-  std::string uri;
+  std::string uri, password;
   if (file) {
     std::ifstream in(file);
     std::getline(in, uri);
+    std::ifstream secret(std::filesystem::path(file).parent_path() / "password");
+    std::getline(secret, password);
   }
   auto address = RedisAddress::Parse(uri);
   if (!address) {
@@ -38,6 +40,7 @@ RedisAddress TestRedis(int db) {
     return RedisAddress{"127.0.0.1", 1, 0};
   }
   address->db = db;  // each test in a database of its own, emptied first
+  address->password = password;
   RedisClient(*address).Command({"FLUSHDB"});
   return *address;
 }
@@ -138,6 +141,19 @@ TEST(RedisClientTest, SubscriberHearsEveryMessageInOrderFromItsStart) {
   lock.unlock();
   subscriber.Stop();
   EXPECT_EQ(redis.Command({"PUBLISH", "one", "after"}).integer, 0);  // it left the channel
+}
+
+TEST(RedisClientTest, AWrongPasswordStopsTheStartInsteadOfHanging) {
+  const auto address = TestRedis(3);
+  ASSERT_FALSE(address.password.empty()) << "the test Redis has a password";
+  for (const std::string password : {"", "wrong"}) {
+    auto refused = address;
+    refused.password = password;
+    EXPECT_THROW(RedisClient{refused}, std::runtime_error) << "password '" << password << "'";
+    EXPECT_THROW(Server::RedisSubscriber(refused, {"one", "two"}, [](const std::string&, const std::string&) {}),
+                 std::runtime_error)
+        << "password '" << password << "'";
+  }
 }
 
 class ClusterNodeTest : public ::testing::Test {

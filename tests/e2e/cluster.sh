@@ -21,6 +21,9 @@ trap 'for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done; stop_engines; clean
 DB=$(cat "$WORK/pg/uri")
 BUS=$(cat "$WORK/redis/uri")
 RPORT=${BUS##*:}
+export ZARVENTO_REDIS_PASSWORD REDISCLI_AUTH
+ZARVENTO_REDIS_PASSWORD=$(cat "$WORK/redis/password")
+REDISCLI_AUTH=$ZARVENTO_REDIS_PASSWORD
 redis() { redis-cli -p "$RPORT" "$@"; }
 sql() { psql "$DB" -XAtq -c "$1"; }
 
@@ -124,6 +127,7 @@ running=$(sql "SELECT match_id FROM match_money WHERE state = 'running'")
 home=$(redis GET "zarvento:match:$running")
 case "$home" in n1) victim=$PID_n1; survivor=n2 ;; n2) victim=$PID_n2; survivor=n1 ;; *) fail "match $running has no node: '$home'" ;; esac
 kill -KILL "$victim"
+wait "$victim" 2>/dev/null
 echo "ok: killed node $home under match $running"
 wait $PA || fail "client c exited $?: $(tail -n 3 "$WORK/c.err")"
 wait $PB || fail "client d exited $?: $(tail -n 3 "$WORK/d.err")"
