@@ -71,6 +71,9 @@ void ClusterNode::Start() {
       });
   _redis.Command({"SET", AliveKey(_name), "1", "PX", std::to_string(kAliveMillis)});
   _redis.Command({"SADD", kNodes, _name});
+  // A node back under the name of one that died is a new member: when it dies, it is taken over
+  // anew.
+  _redis.Command({"DEL", TakeoverKey(_name)});
   _running = true;
   std::cerr << "cluster node " << _name << " joined " << _redis.Address().host << ":" << _redis.Address().port
             << std::endl;
@@ -97,8 +100,9 @@ void ClusterNode::Beat() {
     PublishTables();
     auto nodes = _redis.Command({"SMEMBERS", kNodes});
     for (const auto& node : nodes.list) {
-      if (node.text == _name || IsAlive(node.text)) continue;
-      NodeDied(node.text);
+      if (node.text == _name) continue;
+      if (IsAlive(node.text)) _deadSeen.erase(node.text);
+      else NodeDied(node.text);
     }
     if (_redisDown) std::cerr << "the message bus answers again" << std::endl;
     _redisDown = false;
@@ -144,6 +148,16 @@ bool ClusterNode::TakeOver(const std::string& node) {
   std::vector<std::string> matchIds;
   for (const auto& id : ids.list) matchIds.push_back(id.text);
   const auto counts = _core.matches.ResumeSaved(&matchIds);
+  // The matches that did not resume (settled, refunded, never started) are nowhere now.
+  for (const auto& id : matchIds)
+    if (!_core.matches.Find(id)) _redis.Command({"DEL", MatchKey(id)});
+  // The dead node's players are not online there any more.
+  auto presences = _redis.Command({"HGETALL", kPresence});
+  for (std::size_t i = 0; i + 1 < presences.list.size(); i += 2) {
+    auto presence = JsonFields::ParseObject(presences.list[i + 1].text);
+    if (presence && JsonFields::String(*presence, "node").value_or("") == node)
+      _redis.Command({"HDEL", kPresence, presences.list[i].text});
+  }
   _redis.Command({"DEL", MatchesOf(node), TablesOf(node)});
   _redis.Command({"SREM", kNodes, node});
   std::cerr << "took over node " << node << ": resumed " << counts.resumed << " matches, refunded "

@@ -62,7 +62,11 @@ GameServer::GameServer(ServerConfig config) : _config(std::move(config)) {
       });
 }
 
-GameServer::~GameServer() { Stop(); }
+GameServer::~GameServer() {
+  Stop();
+  // The cluster link goes before the core does.
+  if (_core) _core->hub.SetCluster(nullptr);
+}
 
 int GameServer::Start() {
   _config.Validate();
@@ -169,9 +173,10 @@ void GameServer::Stop() {
   _running = false;
   auto closed = std::make_shared<std::promise<void>>();
   auto closeGame = [this] {
-    if (_cluster) _cluster->Stop();
     _core->hub.CloseAll();
     _core->matches.Shutdown();
+    // After the matches stopped: a live node resumes them from their last saved state.
+    if (_cluster) _cluster->Stop();
     _scheduler->CancelAll();
   };
   net::post(_listener->Executor(), [this] { _listener->Close(); });
