@@ -17,6 +17,7 @@
 #include "ServerCore.h"
 #include "cluster/ClusterNode.h"
 #include "cluster/RedisClient.h"
+#include "MatchRpcPayloads.h"
 #include "match/Match.h"
 
 using nlohmann::json;
@@ -336,6 +337,36 @@ TEST_F(ClusterMatchTest, SearchersOnTwoNodesPlayOneMatchWhereTheFirstWaited) {
   };
   PumpUntil(away);
   EXPECT_TRUE(away());
+}
+
+TEST_F(ClusterMatchTest, TablesAndFriendTablesOfOneNodeAreFoundFromTheOther) {
+  StartBoth(13);
+  auto rpc = [&](Player& player, const std::string& id, const json& payload) {
+    return Send(player, {{"rpc", {{"id", id}, {"payload", payload.dump()}}}});
+  };
+  // A's lobby table on n1 is in B's list on n2 once n1's heartbeat published it, and B sits at it.
+  const std::string table = MatchIdOf(rpc(a, "create_match", {{"id", "0"}, {"bet", "100"}, {"point", "21"}}));
+  ASSERT_FALSE(table.empty());
+  ASSERT_TRUE(Join(a, table).contains("match"));
+  n1.cluster->Beat();
+  auto listed = rpc(b, "list_match", {{"id", 0}});
+  ASSERT_TRUE(listed.contains("rpc")) << listed.dump();
+  auto tables = Wire::OpenTables::Read(json::parse(listed["rpc"]["payload"].get<std::string>()));
+  ASSERT_EQ(tables.matches.size(), 1u);
+  EXPECT_EQ(tables.matches[0].matchId, table);
+  EXPECT_TRUE(Join(b, table).contains("match"));
+  EXPECT_EQ(n1.core->matches.Find(table)->GetState(), Server::Match::State::Running);
+
+  // C on n1 opens a table for D; D's call on n2 finds that table, not a new one on n2.
+  Player c = Connect(n1, "device-c");
+  Player d = Connect(n2, "device-d");
+  const std::string friendTable = MatchIdOf(rpc(c, "playWithFriend", {{"id", "0"}, {"uid", d.userId}}));
+  ASSERT_FALSE(friendTable.empty());
+  ASSERT_TRUE(Join(c, friendTable).contains("match"));
+  EXPECT_EQ(MatchIdOf(rpc(d, "playWithFriend", {{"id", "0"}, {"uid", c.userId}})), friendTable);
+  EXPECT_TRUE(Join(d, friendTable).contains("match"));
+  EXPECT_EQ(n1.core->matches.Find(friendTable)->GetState(), Server::Match::State::Running);
+  EXPECT_EQ(n2.core->matches.MatchCount(), 0u);
 }
 
 TEST_F(ClusterMatchTest, LiveNodeResumesTheMatchOfADeadNodeWithNoChipLost) {
