@@ -57,10 +57,49 @@ std::optional<int> IntField(const json& object, const char* key) {
 }  // namespace
 
 ClusterNode::ClusterNode(ServerCore& core, Scheduler& scheduler, RedisAddress address, std::string name, Post post)
-    : _core(core), _scheduler(scheduler), _redis(std::move(address)), _name(std::move(name)), _post(std::move(post)) {}
+    : _core(core),
+      _scheduler(scheduler),
+      _redis(address),
+      _publisher(std::move(address)),
+      _name(std::move(name)),
+      _post(std::move(post)) {
+  _publishThread = std::thread([this] { PublishLoop(); });
+}
 
 ClusterNode::~ClusterNode() {
   if (_subscriber) _subscriber->Stop();
+  {
+    std::lock_guard lock(_publishMutex);
+    _publishStop = true;
+  }
+  _publishReady.notify_all();
+  _publishThread.join();
+}
+
+void ClusterNode::PublishLoop() {
+  std::unique_lock lock(_publishMutex);
+  for (;;) {
+    _publishReady.wait(lock, [this] { return _publishStop || !_publishQueue.empty(); });
+    // What was queued goes out even when stopping: a goodbye must not be lost.
+    if (_publishQueue.empty()) return;
+    auto [channel, text] = std::move(_publishQueue.front());
+    _publishQueue.pop_front();
+    lock.unlock();
+    try {
+      _publisher.Command({"PUBLISH", channel, text});
+    } catch (const std::exception& e) {
+      std::cerr << "publishing on the bus failed: " << e.what() << std::endl;
+    }
+    lock.lock();
+  }
+}
+
+void ClusterNode::PublishOn(std::string channel, std::string text) {
+  {
+    std::lock_guard lock(_publishMutex);
+    _publishQueue.emplace_back(std::move(channel), std::move(text));
+  }
+  _publishReady.notify_one();
 }
 
 void ClusterNode::Start() {
@@ -121,6 +160,8 @@ bool ClusterNode::IsAlive(const std::string& node) {
 }
 
 void ClusterNode::NodeDied(const std::string& node) {
+  for (auto it = _matchHomes.begin(); it != _matchHomes.end();)
+    it = it->second == node ? _matchHomes.erase(it) : std::next(it);
   if (_deadSeen.insert(node).second) {
     // Sockets whose matches were there: their clients reconnect and find the match where it
     // lives now. Stand-ins for that node's sockets go: those sockets are gone.
@@ -274,9 +315,17 @@ std::string ClusterNode::Destination(const Peer& peer, const json& envelope, boo
     if (!message) continue;
     auto matchId = JsonFields::String(*message, Wire::MatchJoinRequest::kMatchId);
     if (!matchId || matchId->empty() || matchId->size() > 128 || _core.matches.Find(*matchId)) return "";
+    // A throw of a match on another node goes there without asking Redis again: a match never
+    // moves while its node lives, and a dead node's homes are forgotten (NodeDied).
+    if (auto home = _matchHomes.find(*matchId); home != _matchHomes.end() && kind == Kind::kMatchDataSend)
+      return home->second;
     auto owner = _redis.Command({"GET", MatchKey(*matchId)});
     if (owner.IsNil() || owner.text == _name) return "";
-    if (IsAlive(owner.text)) return owner.text;
+    if (IsAlive(owner.text)) {
+      if (_matchHomes.size() > 100000) _matchHomes.clear();
+      _matchHomes[*matchId] = owner.text;
+      return owner.text;
+    }
     if (!TakeOver(owner.text)) retry = true;
     return "";
   }
@@ -336,7 +385,7 @@ void ClusterNode::Forward(const std::shared_ptr<Peer>& peer, const std::string& 
 }
 
 void ClusterNode::Publish(const std::string& node, const json& message) {
-  _redis.Command({"PUBLISH", NodeChannel(node), JsonFields::Dump(message)});
+  PublishOn(NodeChannel(node), JsonFields::Dump(message));
 }
 
 // --- what the other nodes send ---
@@ -442,9 +491,8 @@ void ClusterNode::PresenceChanged(const Peer& peer, const json& event) {
       stored["node"] = _name;
       _redis.Command({"HSET", kPresence, peer.UserId(), JsonFields::Dump(stored)});
     }
-    _redis.Command({"PUBLISH", kPresenceChannel,
-                    JsonFields::Dump(json{{Bus::kUser, peer.UserId()}, {Bus::kOrigin, _name},
-                                          {Bus::kText, JsonFields::Dump(event)}})});
+    PublishOn(kPresenceChannel, JsonFields::Dump(json{{Bus::kUser, peer.UserId()}, {Bus::kOrigin, _name},
+                                                      {Bus::kText, JsonFields::Dump(event)}}));
   } catch (const std::exception& e) {
     std::cerr << "publishing a presence failed: " << e.what() << std::endl;
   }

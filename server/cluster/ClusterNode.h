@@ -12,6 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <set>
@@ -73,7 +77,10 @@ class ClusterNode : public ClusterLink {
   void Forward(const std::shared_ptr<Peer>& peer, const std::string& node, std::string_view text);
   // The node a frame must be served on, or empty for this one.
   std::string Destination(const Peer& peer, const nlohmann::json& envelope, bool& retry);
+  // Queued for the publishing thread, in order: the game thread never waits for a PUBLISH.
   void Publish(const std::string& node, const nlohmann::json& message);
+  void PublishOn(std::string channel, std::string text);
+  void PublishLoop();
   void RemoteGone(const std::string& sessionId);
   void NodeDied(const std::string& node);
   void PublishTables();
@@ -81,6 +88,7 @@ class ClusterNode : public ClusterLink {
   ServerCore& _core;
   Scheduler& _scheduler;
   RedisClient _redis;
+  RedisClient _publisher;  // the publishing thread's own connection
   std::string _name;
   Post _post;
   std::unique_ptr<RedisSubscriber> _subscriber;
@@ -93,7 +101,14 @@ class ClusterNode : public ClusterLink {
   // Sockets of other nodes served here: session → its stand-in.
   std::unordered_map<std::string, std::shared_ptr<RemotePeer>> _remotes;
   std::set<std::string> _deadSeen;
-  std::string _searchLock;  // the cluster-wide search lock this node holds while it serves a search  // nodes already handled as dead
+  std::string _searchLock;
+  // Where the matches of other nodes live, as last read from Redis (forgotten when a node dies).
+  std::unordered_map<std::string, std::string> _matchHomes;
+  std::mutex _publishMutex;
+  std::condition_variable _publishReady;
+  std::deque<std::pair<std::string, std::string>> _publishQueue;
+  bool _publishStop = false;
+  std::thread _publishThread;  // the cluster-wide search lock this node holds while it serves a search  // nodes already handled as dead
 };
 
 }  // namespace Server
