@@ -35,9 +35,11 @@ class ServerCore;
 
 class ClusterNode : public ClusterLink {
  public:
-  // Liveness: refreshed every kBeatSeconds, gone kAliveMillis after the last refresh.
-  static constexpr double kBeatSeconds = 0.4;
-  static constexpr int kAliveMillis = 1500;
+  // Liveness: refreshed every kBeatSeconds, gone kAliveMillis after the last refresh. A node
+  // whose game thread stalls longer than that is taken over while it still runs: the expiry is
+  // well above the slowest throw answer measured at full load (0.67 s, docs/benchmarks.md).
+  static constexpr double kBeatSeconds = 0.5;
+  static constexpr int kAliveMillis = 3000;
   using Post = std::function<void(std::function<void()>)>;
 
   // Connects to Redis (throws when it cannot). `post` runs work on the game strand.
