@@ -402,4 +402,40 @@ TEST_F(ClusterMatchTest, LiveNodeResumesTheMatchOfADeadNodeWithNoChipLost) {
   EXPECT_EQ(LedgerRows(*n2.core, id, "stake"), 2);
 }
 
+TEST_F(ClusterMatchTest, ATakeoverRefundsOnlyTheDeadNodesMatchesThatCannotResume) {
+  StartBoth(14);
+  const std::string lost = PlayOnFirstNode();  // on n1
+  // A running match of the live node n2, between two players of its own.
+  Player c = Connect(n2, "device-c");
+  Player d = Connect(n2, "device-d");
+  auto search = [&](Player& p) {
+    return MatchIdOf(Send(p, {{"rpc", {{"id", "findcommon"}, {"payload", json{{"id", "1"}, {"point", "21"}}.dump()}}}}));
+  };
+  const std::string kept = search(c);
+  ASSERT_FALSE(kept.empty());
+  Join(c, kept);
+  ASSERT_EQ(search(d), kept);
+  Join(d, kept);
+  ASSERT_EQ(n2.core->matches.Find(kept)->GetState(), Server::Match::State::Running);
+  const std::int64_t chipsC = n2.core->bank.Balance(c.userId);
+
+  // n1 dies and its match's saved state is gone (say, unreadable): the stakes come back, once.
+  n1.core->matchStore.Remove(lost);
+  RedisClient(bus).Command({"DEL", "zarvento:alive:" + n1.cluster->Name()});
+  Kill(n1);
+  n2.cluster->Beat();
+  n2.cluster->Beat();  // a second look changes nothing
+
+  EXPECT_EQ(n2.core->matches.Find(lost), nullptr);
+  EXPECT_EQ(LedgerRows(*n2.core, lost, "refund"), 2);
+  EXPECT_EQ(LedgerSum(*n2.core, a.userId), n2.core->bank.Balance(a.userId));
+  EXPECT_EQ(LedgerSum(*n2.core, b.userId), n2.core->bank.Balance(b.userId));
+  // n2's own match plays on, its stakes untouched.
+  ASSERT_NE(n2.core->matches.Find(kept), nullptr);
+  EXPECT_EQ(n2.core->matches.Find(kept)->GetState(), Server::Match::State::Running);
+  EXPECT_EQ(LedgerRows(*n2.core, kept, "refund"), 0);
+  EXPECT_EQ(n2.core->bank.RunningStakes(kept).size(), 2u);
+  EXPECT_EQ(n2.core->bank.Balance(c.userId), chipsC);
+}
+
 }  // namespace
