@@ -10,6 +10,8 @@ inline constexpr int kDefaultPort = 7350;
 // HTTP paths
 inline constexpr std::string_view kAuthDevicePath = "/v1/auth/device";
 inline constexpr std::string_view kSocketPath = "/v1/socket";
+// 200 while the server serves (a cluster node: while it reaches the cluster's bus), else 503.
+inline constexpr std::string_view kHealthPath = "/v1/health";
 
 // Envelope keys, client to server
 inline constexpr std::string_view kCid = "cid";

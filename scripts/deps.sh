@@ -5,6 +5,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config ccache git python3 python3-pil sqlite3 curl
   nlohmann-json3-dev libboost-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev libpq-dev postgresql
+  libhiredis-dev redis-server haproxy
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev libsimdjson-dev
   clang-14 libclang-rt-14-dev libfuzzer-14-dev xvfb xauth

@@ -1,5 +1,7 @@
 #include "ServerConfig.h"
 
+#include "cluster/RedisClient.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -104,6 +106,11 @@ ServerConfig ServerConfig::FromJson(const json& object) {
 
 void ServerConfig::Validate() const {
   const ServerConfig& config = *this;
+  if (!config.cluster.empty()) {
+    Check(RedisAddress::Parse(config.cluster).has_value(), "--cluster needs redis://HOST:PORT");
+    Check(config.database.rfind("postgresql://", 0) == 0 || config.database.rfind("postgres://", 0) == 0,
+          "the nodes of a cluster share one PostgreSQL database: --cluster needs --database postgresql://...");
+  }
   for (std::size_t i = 0; i < config.rooms.size(); ++i) {
     const Room& r = config.rooms[i];
     Check(!r.name.empty() && r.name.find('-') == std::string::npos, "a room name must be non-empty and hold no \"-\"");

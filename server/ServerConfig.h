@@ -22,6 +22,8 @@ struct ServerConfig {
   std::string dataDir;
   std::string database;            // a postgresql:// URI or a SQLite file; empty: zarvento.db in dataDir
   std::string serverKey = "defaultkey";
+  std::string cluster;             // redis://HOST:PORT of the cluster's bus; empty: a server on its own
+  std::string nodeName;            // this node's name in the cluster; empty: made up at start
   int threads = 0;                 // 0: one per core the process may run on
   std::string publicUrl;           // base address of this server as the client reaches it; empty: http://HOST:PORT
   std::string siteDir;             // files served under /site/ before the built-in ones; empty: built-in only

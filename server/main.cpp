@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   std::string configFile;
   std::optional<std::string> database;
   std::optional<std::string> serverKey;
+  std::optional<std::string> cluster, nodeName;
   std::optional<double> botWait, botDelay, turnTime, forfeitTime, startGrace, roundGrace;
   std::optional<int> threads;
   std::optional<double> idleExit;
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
   app.add_option("--database", database,
                  "postgresql://USER@HOST:PORT/NAME (password from PGPASSWORD or ~/.pgpass), or a SQLite file "
                  "(default: zarvento.db in the data folder)");
+  app.add_option("--cluster", cluster,
+                 "redis://HOST:PORT: run as one node of a cluster sharing this Redis and the --database "
+                 "PostgreSQL (default: a server on its own)");
+  app.add_option("--node-name", nodeName, "this node's name in the cluster (default: host name, pid and a random part)");
   app.add_option("--config", configFile, "JSON config file (rooms, chips, remote settings, timings)");
   app.add_option("--server-key", serverKey, "key the clients authenticate with (default \"defaultkey\")");
   app.add_option("--bot-wait", botWait, "seconds a search waits for a human before a bot match (default 6)");
@@ -112,6 +117,8 @@ int main(int argc, char** argv) {
   config.dataDir = dataDir;
   if (database) config.database = *database;
   if (serverKey) config.serverKey = *serverKey;
+  if (cluster) config.cluster = *cluster;
+  if (nodeName) config.nodeName = *nodeName;
   if (botWait) config.botWait = *botWait;
   if (botDelay) config.botDelay = *botDelay;
   if (turnTime) config.turnTime = *turnTime;

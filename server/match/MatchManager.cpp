@@ -51,7 +51,8 @@ Match& MatchManager::Create(MatchKind kind, int room, std::int64_t stake, int ta
   std::string id = Crypto::RandomUuid();
   auto match = std::make_unique<Match>(_services, id, kind, room, stake, target, [this](Match& m) { OnOver(m); });
   Match& ref = *match;
-  _matches.emplace(std::move(id), std::move(match));
+  _matches.emplace(id, std::move(match));
+  if (auto* cluster = _services.hub.Cluster()) cluster->MatchPlaced(id);
   return ref;
 }
 
@@ -101,6 +102,7 @@ Outcome<std::string> MatchManager::FindCommon(const std::string& userId, int roo
 
 void MatchManager::Requeue(Match& match) {
   _searches[{match.Room(), match.Target()}].push_back(match.Id());
+  if (auto* cluster = _services.hub.Cluster()) cluster->SearchQueued(match.Room(), match.Target(), match.Id());
   _services.scheduler.Cancel(_botWaits[match.Id()]);
   const std::string matchId = match.Id();
   _botWaits[matchId] = _services.scheduler.After(_services.config.botWait, [this, matchId] { BotWaitOver(matchId); });
@@ -170,6 +172,13 @@ json MatchManager::ListTables(const std::string& userId, int room) {
     if (_friends.Blocked(owner.userId, userId)) continue;
     list.matches.push_back(
         {id, match->Stake(), _services.bank.Balance(owner.userId), owner.name, owner.pictureUrl, match->Target()});
+  }
+  if (auto* cluster = _services.hub.Cluster(); cluster && !userId.empty()) {
+    for (const auto& row : cluster->TablesElsewhere(room)) {
+      if (list.matches.size() >= kMaxListedTables) break;
+      auto table = Wire::OpenTables::ReadOne(row);
+      if (table.labelRead && !table.matchId.empty()) list.matches.push_back(std::move(table));
+    }
   }
   return list.Write();
 }
@@ -347,14 +356,15 @@ void MatchManager::Unindex(const Match& match) {
   }
 }
 
-MatchManager::Resumed MatchManager::ResumeSaved() {
+MatchManager::Resumed MatchManager::ResumeSaved(const std::vector<std::string>* only) {
   Resumed counts;
   std::vector<std::string> resumed;
   if (!_services.store) {
-    counts.refunded = _services.bank.RefundUnsettled();
+    counts.refunded = _services.bank.RefundUnsettled({}, only);
     return counts;
   }
   for (const auto& [id, text] : _services.store->All()) {
+    if (only && std::find(only->begin(), only->end(), id) == only->end()) continue;
     try {
       std::vector<std::string> staked = _services.bank.RunningStakes(id);
       if (staked.empty()) {
@@ -374,6 +384,7 @@ MatchManager::Resumed MatchManager::ResumeSaved() {
       for (const auto& userId : humans) _matchOfUser[userId] = id;
       Match& ref = *match;
       _matches.emplace(id, std::move(match));
+      if (auto* cluster = _services.hub.Cluster()) cluster->MatchPlaced(id);
       ref.Resume();
       resumed.push_back(id);
       ++counts.resumed;
@@ -383,7 +394,7 @@ MatchManager::Resumed MatchManager::ResumeSaved() {
       _services.store->Remove(id);
     }
   }
-  counts.refunded = _services.bank.RefundUnsettled(resumed);
+  counts.refunded = _services.bank.RefundUnsettled(resumed, only);
   return counts;
 }
 
@@ -404,7 +415,10 @@ void MatchManager::OnOver(Match& match) {
   }
   // The match object may be on the call stack: it goes at the next turn of the strand.
   const std::string id = match.Id();
-  _services.scheduler.After(0, [this, id] { _matches.erase(id); });
+  _services.scheduler.After(0, [this, id] {
+    _matches.erase(id);
+    if (auto* cluster = _services.hub.Cluster()) cluster->MatchGone(id);
+  });
 }
 
 }  // namespace Server

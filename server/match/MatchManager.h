@@ -53,7 +53,9 @@ class MatchManager {
     int resumed = 0;
     int refunded = 0;
   };
-  Resumed ResumeSaved();
+  // `only`: just these matches (a cluster node taking over a dead node's), refunding those of
+  // them that cannot resume; none: every saved match and every unsettled stake.
+  Resumed ResumeSaved(const std::vector<std::string>* only = nullptr);
 
  private:
   Match& Create(MatchKind kind, int room, std::int64_t stake, int target);

@@ -3,13 +3,16 @@
 #include <boost/asio/post.hpp>
 
 #include <sched.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 
 #include "Protocol.h"
 #include "ServerCore.h"
+#include "cluster/ClusterNode.h"
 #include "core/AsioScheduler.h"
 #include "core/Crypto.h"
 #include "net/HttpSession.h"
@@ -20,6 +23,7 @@ namespace Server {
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
+namespace http = boost::beast::http;
 
 unsigned GameServer::UsableCores() {
   // hardware_concurrency() counts the machine's cores, not the ones this process may run on
@@ -29,6 +33,15 @@ unsigned GameServer::UsableCores() {
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
   return std::max(1u, std::thread::hardware_concurrency());
 }
+
+namespace {
+std::string ClusterNodeName() {
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+  return std::string(host[0] ? host : "node") + "-" + std::to_string(getpid()) + "-" +
+         Crypto::RandomUuid().substr(0, 8);
+}
+}  // namespace
 
 GameServer::GameServer(ServerConfig config) : _config(std::move(config)) {
   const unsigned count = _config.threads > 0 ? static_cast<unsigned>(_config.threads) : UsableCores();
@@ -49,7 +62,11 @@ GameServer::GameServer(ServerConfig config) : _config(std::move(config)) {
       });
 }
 
-GameServer::~GameServer() { Stop(); }
+GameServer::~GameServer() {
+  Stop();
+  // The cluster link goes before the core does.
+  if (_core) _core->hub.SetCluster(nullptr);
+}
 
 int GameServer::Start() {
   _config.Validate();
@@ -64,7 +81,20 @@ int GameServer::Start() {
       _config.database.empty() ? (std::filesystem::path(_config.dataDir) / "zarvento.db").string() : _config.database;
   _core = std::make_unique<ServerCore>(_config, *_scheduler, database,
                                        _config.BaseUrl(_port), &Crypto::RandomU64);
-  const auto resumed = _core->matches.ResumeSaved();
+  if (!_config.cluster.empty()) {
+    // A node of a cluster resumes no matches of its own at start: the matches of a node that
+    // stopped are taken over by a live node when its liveness key goes (ClusterNode).
+    RedisAddress bus = *RedisAddress::Parse(_config.cluster);
+    // The password comes from the environment, never from the command line (a process list shows it).
+    if (const char* password = std::getenv("ZARVENTO_REDIS_PASSWORD")) bus.password = password;
+    _cluster = std::make_unique<ClusterNode>(*_core, *_scheduler, bus,
+                                             _config.nodeName.empty() ? ClusterNodeName() : _config.nodeName,
+                                             [this](std::function<void()> work) { net::post(_gameContext, std::move(work)); });
+    _core->hub.SetCluster(_cluster.get());
+    // Before the game thread runs: nothing else touches the game state yet.
+    _cluster->Start();
+  }
+  const auto resumed = _cluster ? MatchManager::Resumed{} : _core->matches.ResumeSaved();
   if (resumed.resumed) std::cerr << "resumed " << resumed.resumed << " running matches" << std::endl;
   if (resumed.refunded)
     std::cerr << "refunded the stakes of " << resumed.refunded << " unfinished matches" << std::endl;
@@ -74,6 +104,11 @@ int GameServer::Start() {
   auto handlers = std::make_shared<HttpSession::Handlers>();
   handlers->web = [this](const HttpRequest& request, const std::string& peerAddress) {
     if (TargetPath(TargetOf(request)) == Protocol::kAuthDevicePath) return _auth->Handle(request, peerAddress);
+    if (TargetPath(TargetOf(request)) == Protocol::kHealthPath) {
+      const bool healthy = !_cluster || _cluster->Healthy();
+      return TextResponse(request, healthy ? http::status::ok : http::status::service_unavailable,
+                          healthy ? "ok\n" : "no message bus\n", "text/plain");
+    }
     return _web->Handle(request);
   };
   handlers->socketUser = [this](const std::string& token) { return _core->tokens.Verify(token, std::time(nullptr)); };
@@ -84,16 +119,23 @@ int GameServer::Start() {
         *_netClocks.front(), RequestBudget::Rate{_config.requestRate, _config.requestBurst},
         RequestBudget::Rate{2 * _config.requestRate, 2 * _config.requestBurst});
   handlers->socketHooks.connected = [this](std::shared_ptr<WebSocketSession> session) {
-    net::post(_gameContext, [this, session] { _core->router.Connected(session); });
+    net::post(_gameContext, [this, session] {
+      if (_cluster) _cluster->Connected(session);
+      else _core->router.Connected(session);
+    });
   };
   handlers->socketHooks.message = [this](std::shared_ptr<WebSocketSession> session, std::string text) {
     net::post(_gameContext, [this, session, text = std::move(text)] {
-      _core->router.Handle(*session, text);
+      if (_cluster) _cluster->Message(session, text);
+      else _core->router.Handle(*session, text);
       session->Handled();
     });
   };
   handlers->socketHooks.closed = [this](std::shared_ptr<WebSocketSession> session) {
-    net::post(_gameContext, [this, session] { _core->router.Disconnected(*session); });
+    net::post(_gameContext, [this, session] {
+      if (_cluster) _cluster->Disconnected(*session);
+      else _core->router.Disconnected(*session);
+    });
   };
   _handlers = handlers;
 
@@ -133,6 +175,8 @@ void GameServer::Stop() {
   auto closeGame = [this] {
     _core->hub.CloseAll();
     _core->matches.Shutdown();
+    // After the matches stopped: a live node resumes them from their last saved state.
+    if (_cluster) _cluster->Stop();
     _scheduler->CancelAll();
   };
   net::post(_listener->Executor(), [this] { _listener->Close(); });

@@ -23,6 +23,7 @@
 namespace Server {
 
 class AsioScheduler;
+class ClusterNode;
 class ServerCore;
 class DeviceAuth;
 class WebServices;
@@ -60,6 +61,7 @@ class GameServer {
   std::size_t _pickedContext = 0;
   std::unique_ptr<AsioScheduler> _scheduler;
   std::unique_ptr<ServerCore> _core;
+  std::unique_ptr<ClusterNode> _cluster;  // in cluster mode only
   std::unique_ptr<DeviceAuth> _auth;
   std::unique_ptr<WebServices> _web;
   std::shared_ptr<const HttpSession::Handlers> _handlers;

@@ -30,7 +30,10 @@ bool PeerHub::IsOnline(const std::string& userId) const { return _byUser.count(u
 
 void PeerHub::SendToUser(const std::string& userId, const std::string& text) const {
   auto user = _byUser.find(userId);
-  if (user == _byUser.end()) return;
+  if (user == _byUser.end()) {
+    if (_cluster) _cluster->SendElsewhere(userId, text);
+    return;
+  }
   for (const auto& sessionId : user->second) {
     auto it = _bySession.find(sessionId);
     if (it != _bySession.end()) it->second.peer->Send(text);
@@ -38,7 +41,7 @@ void PeerHub::SendToUser(const std::string& userId, const std::string& text) con
 }
 
 void PeerHub::PushToUser(const std::string& userId, std::string_view key, const nlohmann::json& body) const {
-  if (!IsOnline(userId)) return;
+  if (!IsOnline(userId) && !_cluster) return;
   nlohmann::json envelope = nlohmann::json::object();
   envelope[std::string(key)] = body;
   SendToUser(userId, JsonFields::Dump(envelope));
@@ -52,6 +55,16 @@ void PeerHub::PushToSession(const std::string& sessionId, std::string_view key, 
   it->second.peer->Send(JsonFields::Dump(envelope));
 }
 
+void PeerHub::SendToSession(const std::string& sessionId, const std::string& text) const {
+  auto it = _bySession.find(sessionId);
+  if (it != _bySession.end()) it->second.peer->Send(text);
+}
+
+void PeerHub::CloseSession(const std::string& sessionId) const {
+  auto it = _bySession.find(sessionId);
+  if (it != _bySession.end()) it->second.peer->Close();
+}
+
 std::optional<Presence> PeerHub::PresenceOfSession(const std::string& sessionId) const {
   auto it = _bySession.find(sessionId);
   if (it == _bySession.end()) return std::nullopt;
@@ -60,7 +73,8 @@ std::optional<Presence> PeerHub::PresenceOfSession(const std::string& sessionId)
 
 std::optional<Presence> PeerHub::PresenceOfUser(const std::string& userId) const {
   auto user = _byUser.find(userId);
-  if (user == _byUser.end() || user->second.empty()) return std::nullopt;
+  if (user == _byUser.end() || user->second.empty())
+    return _cluster ? _cluster->PresenceElsewhere(userId) : std::nullopt;
   return PresenceOfSession(user->second.back());
 }
 

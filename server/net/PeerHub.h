@@ -12,6 +12,8 @@
 #include "Presence.h"
 #include "net/Peer.h"
 
+#include "cluster/ClusterLink.h"
+
 namespace Server {
 
 using Presence = Wire::Presence;
@@ -25,12 +27,16 @@ class PeerHub {
   std::size_t OnlineCount() const { return _byUser.size(); }
   std::size_t SocketCount() const { return _bySession.size(); }
 
+  // To every socket of the player; with none here, through the cluster to the node holding one.
   void SendToUser(const std::string& userId, const std::string& text) const;
+  // One frame to one socket of this node, if it is open.
+  void SendToSession(const std::string& sessionId, const std::string& text) const;
+  void CloseSession(const std::string& sessionId) const;
   // Pushes one envelope {key: body} to every socket of the player.
   void PushToUser(const std::string& userId, std::string_view key, const nlohmann::json& body) const;
   void PushToSession(const std::string& sessionId, std::string_view key, const nlohmann::json& body) const;
 
-  // The presence of a socket, or of the player's most recent socket.
+  // The presence of a socket, or of the player's most recent socket (on any node of a cluster).
   std::optional<Presence> PresenceOfSession(const std::string& sessionId) const;
   std::optional<Presence> PresenceOfUser(const std::string& userId) const;
   void SetStatus(const std::string& sessionId, std::string status);
@@ -40,6 +46,10 @@ class PeerHub {
   // Closes every socket (shutdown).
   void CloseAll();
 
+  // The other nodes of a cluster; none for a server on its own.
+  void SetCluster(ClusterLink* cluster) { _cluster = cluster; }
+  ClusterLink* Cluster() const { return _cluster; }
+
  private:
   struct Connection {
     std::shared_ptr<Peer> peer;
@@ -47,6 +57,7 @@ class PeerHub {
   };
   std::unordered_map<std::string, Connection> _bySession;
   std::unordered_map<std::string, std::vector<std::string>> _byUser;  // sessions, oldest first
+  ClusterLink* _cluster = nullptr;
 };
 
 }  // namespace Server

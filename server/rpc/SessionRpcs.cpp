@@ -30,6 +30,8 @@ Outcome<std::string> SessionRpcs::GetLoginData(const std::string& userId, const 
   data.dailyBonus = bonus.bonus;
   data.userName = account->Name();
   data.matchId = _matches.RunningMatchOf(userId).value_or("");
+  if (data.matchId.empty())
+    if (auto* cluster = _hub.Cluster()) data.matchId = cluster->RunningMatchElsewhere(userId).value_or("");
   data.facebookId = account->facebookId;
   data.campaignStage = account->campaignStage;
   data.prizes = _config.prizeMultipliers;

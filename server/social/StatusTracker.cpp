@@ -11,7 +11,9 @@ void StatusTracker::Update(const Peer& peer, std::string status) {
   _hub.SetStatus(peer.SessionId(), std::move(status));
   auto presence = _hub.PresenceOfSession(peer.SessionId());
   if (!presence) return;
-  PushToFollowers(peer.UserId(), Wire::StatusPresenceEvent{{*presence}, {}}.Write());
+  const auto event = Wire::StatusPresenceEvent{{*presence}, {}}.Write();
+  PushToFollowers(peer.UserId(), event);
+  if (auto* cluster = _hub.Cluster()) cluster->PresenceChanged(peer, event);
 }
 
 json StatusTracker::Follow(const Peer& peer, const std::vector<std::string>& userIds) {
@@ -35,8 +37,11 @@ void StatusTracker::Disconnected(const Peer& peer, const Presence& lastPresence,
     }
     _following.erase(it);
   }
-  if (lastSocket)
-    PushToFollowers(peer.UserId(), Wire::StatusPresenceEvent{{}, {lastPresence}}.Write());
+  if (lastSocket) {
+    const auto event = Wire::StatusPresenceEvent{{}, {lastPresence}}.Write();
+    PushToFollowers(peer.UserId(), event);
+    if (auto* cluster = _hub.Cluster()) cluster->PresenceChanged(peer, event);
+  }
 }
 
 void StatusTracker::PushToFollowers(const std::string& userId, const json& event) {

@@ -24,6 +24,8 @@ class StatusTracker {
   nlohmann::json Follow(const Peer& peer, const std::vector<std::string>& userIds);
   // A socket closed; `lastSocket` when the player has none left (followers see a leave).
   void Disconnected(const Peer& peer, const Presence& lastPresence, bool lastSocket);
+  // A presence event of a player on another node of the cluster, for this node's followers.
+  void DeliverToFollowers(const std::string& userId, const nlohmann::json& event) { PushToFollowers(userId, event); }
 
  private:
   void PushToFollowers(const std::string& userId, const nlohmann::json& event);

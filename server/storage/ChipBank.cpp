@@ -84,12 +84,14 @@ std::vector<ChipBank::Record> ChipBank::Settle(const std::string& matchId, const
   return records;
 }
 
-int ChipBank::RefundUnsettled(const std::vector<std::string>& resumed) {
+int ChipBank::RefundUnsettled(const std::vector<std::string>& resumed, const std::vector<std::string>* only) {
   Database::Transaction transaction(_db);
   std::vector<std::string> matches;
   auto running = _db.Prepare("SELECT match_id FROM match_money WHERE state = 'running'");
   while (running.Step())
-    if (std::find(resumed.begin(), resumed.end(), running.Text(0)) == resumed.end()) matches.push_back(running.Text(0));
+    if (std::find(resumed.begin(), resumed.end(), running.Text(0)) == resumed.end() &&
+        (!only || std::find(only->begin(), only->end(), running.Text(0)) != only->end()))
+      matches.push_back(running.Text(0));
   for (const auto& matchId : matches) {
     std::vector<std::pair<std::string, std::int64_t>> stakes;
     auto rows = _db.Prepare("SELECT user_id, -amount FROM ledger WHERE reason = 'stake' AND ref = ?");

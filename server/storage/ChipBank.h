@@ -37,7 +37,8 @@ class ChipBank {
                              const std::optional<std::string>& winner, std::int64_t prize);
   // Gives back the stakes of matches that never ended (the server stopped while they ran), but
   // for the matches in `resumed`, which play on. Returns how many matches were refunded.
-  int RefundUnsettled(const std::vector<std::string>& resumed = {});
+  // `only`: of these matches alone (a cluster node's takeover); none: of every match.
+  int RefundUnsettled(const std::vector<std::string>& resumed = {}, const std::vector<std::string>* only = nullptr);
   // The players whose stake a match holds while it runs; none once it is settled or refunded.
   std::vector<std::string> RunningStakes(const std::string& matchId);
   bool StakeTaken(const std::string& matchId);
