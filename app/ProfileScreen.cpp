@@ -189,7 +189,7 @@ void SceneAssembly::BuildProfileAndLeaderboard() {
   top25Label->gameObject()->transform().SetLocalPosition({0, -40, 0});
   top25Label->gameObject()->rectTransform()->sizeDelta = {200, 40};
   top25->onClick.AddListener([this] { um->ShowTop25Area(); });
-  Button* social = MakeButton("FacebookButton", foot, 390, 0, 240, 130, "", kButton, kSmall);
+  Button* social = MakeButton("FacebookButton", foot, 400, 0, 240, 130, "", kButton, kSmall);
   profileArea->facebookPrizeText = social->gameObject()->Find("Label")->GetComponent<Text>();
   profileArea->facebookPrizeText->text = ProfileAreaManager::FacebookButtonText();
   facebook = Manager<FacebookManager>(_controllers, "FacebookManager");
