@@ -30,7 +30,11 @@ tap Menu/Foot/PlayWithFriendButton
 waitfor 30 Table/InviteFriends visible
 waitfor 300 Table/InviteFriends/List/Row0/Invite visible
 expect Table/InviteFriends/List/Row0/Name text=Elif
+# B's add answered A's request: the answer's popup comes up over the panel; it is closed first.
+waitfor 60 Popups/Layer/Popup/Title text=ARKADAŞLIK CEVABI
+tap Popups/Layer/Popup/OkArea/Ok
 wait 2
+expect Popups/Layer/Popup hidden
 screenshot $WORK/invite.png
 tap Table/InviteFriends/Cancel
 waitfor 30 Menu visible
@@ -52,5 +56,5 @@ w, h = im.size
 if (w, h) != (int(sys.argv[2]), int(sys.argv[2]) * 16 // 9): print(f"FAIL: the screenshot is {w}x{h}"); sys.exit(1)
 if len(set(im.resize((135, 240)).getdata())) < 50: print("FAIL: the screenshot is nearly one colour"); sys.exit(1)
 PY
-[ -n "$KEEP" ] && cp "$WORK/invite.png" "$KEEP/invite-friends$SUFFIX.png"
+[ -n "$KEEP" ] && mkdir -p "$KEEP" && cp "$WORK/invite.png" "$KEEP/invite-friends$SUFFIX.png"
 echo "ok: the invite panel lists the online friend with its invite button (${WIDTH} wide)"
