@@ -19,11 +19,12 @@ SUFFIX=""
 [ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
 SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
 
-# window NAME SCRIPT [flags...]: the client in a window, its output in $D/NAME.out and .err.
+# window NAME SECONDS SCRIPT [flags...]: the client in a window for at most SECONDS, its output
+# in $D/NAME.out and .err (the two runs stay within the test's ten minutes).
 # Under AddressSanitizer the display stack leaves allocations behind at exit that are not ours.
 window() {
-  local name=$1 script=$2; shift 2
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 900 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
+  local name=$1 seconds=$2 script=$3; shift 3
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout "$seconds" xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
     --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/$name" --time-scale 6 \
     --script "$script" "$@" >"$D/$name.out" 2>"$D/$name.err"
 }
@@ -52,7 +53,7 @@ screenshot $D/loss.png
 dump
 quit
 EOF
-window bots "$D/bots.txt" --autoplay --matches 20 || fail "the windowed client exited $?: $(grep -m1 automation "$D/bots.err" || tail -n 3 "$D/bots.err")"
+window bots 400 "$D/bots.txt" --autoplay --matches 20 || fail "the windowed client exited $?: $(grep -m1 automation "$D/bots.err" || tail -n 3 "$D/bots.err")"
 kill "$SERVER_PID"; wait "$SERVER_PID" 2>/dev/null
 BOTS_DB="$WORK/bots/zarvento.db"
 
@@ -82,7 +83,7 @@ tap Popups/Layer/Popup/OkCancelArea/Ok
 waitfor 60 GameEnd/LoseArea visible
 quit
 EOF
-window winner "$D/winner.txt" --autoplay --matches 1 &
+window winner 150 "$D/winner.txt" --autoplay --matches 1 &
 W=$!
 PIDS+=("$W")
 client leaver --script "$D/leaver.txt" --autoplay --matches 1 || fail "the leaving client exited $?: $(grep -m1 automation "$WORK/leaver.err" || tail -n 3 "$WORK/leaver.err")"
