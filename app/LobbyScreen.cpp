@@ -31,7 +31,8 @@ void SceneAssembly::BuildLobby() {
   MakeButton("BackButton", _lobby, -430, 880, 180, 100, "GERİ", kButtonDark)
       ->onClick.AddListener([this] { um->HideTableSelect(); });
   tableArea->area = _lobby;
-  tableArea->playNow = MakeButton("PlayNow", _lobby, 0, -860, 500, 130, "HEMEN OYNA", kButton, 52);
+  // Between the last row of slots and the ad banner along the foot, clear of both.
+  tableArea->playNow = MakeButton("PlayNow", _lobby, 0, -824, 500, 100, "HEMEN OYNA", kButton, 52);
 
   // The room strip: a snapping scroll bar over one icon per room, with the room's prize and fee.
   GameObject* rooms = Element("Rooms", _lobby, 0, 640, 1080, 360);

@@ -1,6 +1,6 @@
 // The assembled menu's buttons, every optional one shown at once (the ad button, the ad removal,
 // the friends, wheel and daily-bonus buttons): no two of them overlap, so none covers another's
-// label or takes its taps.
+// label or takes its taps; and none of the menu's or the open tables' lies under the ad banner.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -77,6 +77,25 @@ TEST_F(MenuLayoutTest, NoTwoMenuButtonsOverlapWithEveryOptionalButtonShown) {
   for (size_t i = 0; i < buttons.size(); ++i)
     for (size_t j = i + 1; j < buttons.size(); ++j)
       EXPECT_FALSE(Overlap(buttons[i].rect, buttons[j].rect)) << buttons[i].path << " and " << buttons[j].path;
+}
+
+TEST_F(MenuLayoutTest, NoButtonOfTheMenuOrTheOpenTablesLiesUnderTheAdBanner) {
+  GameObject* banner = Scene::Find("Ads/Banner");
+  ASSERT_NE(banner, nullptr);
+  Rect strip = banner->rectTransform()->canvasRect();
+  for (const char* screen : {"Menu", "Lobby"}) {
+    GameObject* root = Scene::Find(screen);
+    ASSERT_NE(root, nullptr) << screen;
+    root->SetActive(true);
+    int checked = 0;
+    for (Button* b : root->GetComponentsInChildren<Button>()) {
+      GameObject* o = b->gameObject();
+      if (!o->activeInHierarchy() || !o->rectTransform()) continue;
+      ++checked;
+      EXPECT_FALSE(Overlap(o->rectTransform()->canvasRect(), strip)) << o->path();
+    }
+    EXPECT_GT(checked, 5) << screen;
+  }
 }
 
 }  // namespace
