@@ -26,13 +26,13 @@ void SceneAssembly::BuildAds() {
   openAdManager = GameObject::Create("OpenAddAdManager", _controllers)->AddComponent<OpenAddAdManager>();
 
   // The menu's button for watching an ad for chips: shown while a video is ready and the day's
-  // limit is not reached.
-  Button* watch = MakeButton("AdButton", _menu, -395, 640, 250, 90, "", kButton, 28);
-  Panel("Icon", watch->gameObject(), -92, 0, 46, 46, Color::white(), "UI/chip", false);
+  // limit is not reached. It stands under the ad removal's button, clear of the friends button.
+  Button* watch = MakeButton("AdButton", _menu, 400, 525, 240, 90, "", kButton, 28);
+  Panel("Icon", watch->gameObject(), -88, 0, 46, 46, Color::white(), "UI/chip", false);
   Text* label = watch->gameObject()->Find("Label")->GetComponent<Text>();
   label->text = "ÇİP KAZAN";
   label->bold = true;
-  label->gameObject()->transform().SetLocalPosition({24, 2, 0});
+  label->gameObject()->transform().SetLocalPosition({22, 2, 0});
   label->gameObject()->rectTransform()->sizeDelta = {180, 60};
   watch->gameObject()->SetActive(false);
   adManager->adButton = watch;

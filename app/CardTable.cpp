@@ -11,6 +11,10 @@
 namespace {
 
 constexpr const char* kCardBack = "Cards/back";
+// A card's size in the table's units before the table scales it (0.58 in the hand, whose cards
+// stand 0.6 apart): as large as the hand allows with each card's left corner and pips in sight
+// under its right neighbour. Width to height as the artwork's 250×350.
+constexpr Vector2 kCardSize{1.2f, 1.68f};
 
 GameObject* WorldMark(const std::string& name, GameObject* parent, Vector3 position, float scale) {
   GameObject* o = GameObject::Create(name, parent);
@@ -27,12 +31,11 @@ CardTable BuildCardTable(GameObject& world, CardManager& cm, std::vector<std::un
     templates.push_back(GameObject::CreateTemplate(std::to_string(n)));
     GameObject* card = templates.back().get();
     card->AddComponent<Card>();
-    // Local units: the table scales a card to about 0.6 × 0.8 in the hand.
-    card->AddComponent<Collider2D>()->size = {1.0f, 1.4f};
+    card->AddComponent<Collider2D>()->size = kCardSize;
     auto* face = card->AddComponent<SpriteRenderer>();
     face->sprite = "Cards/" + std::to_string(n);
     face->backSprite = kCardBack;
-    face->size = {1.0f, 1.4f};
+    face->size = kCardSize;
     cm.cardList.push_back(card);
   }
 
@@ -40,7 +43,7 @@ CardTable BuildCardTable(GameObject& world, CardManager& cm, std::vector<std::un
   scene.deck = WorldMark("Deck", &world, {-1.9f, 0.2f, 10}, 0.52f);
   auto* back = scene.deck->AddComponent<SpriteRenderer>();
   back->sprite = back->backSprite = kCardBack;
-  back->size = {1.0f, 1.4f};
+  back->size = kCardSize;
   scene.myPileArea = WorldMark("MyPileArea", &world, {1.9f, -3.6f, 10}, 0.5f);
   scene.opponentPileArea = WorldMark("OpponentPileArea", &world, {1.9f, 3.6f, 10}, 0.5f);
   cm.pileObject = scene.deck;

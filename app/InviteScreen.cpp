@@ -94,7 +94,7 @@ void SceneAssembly::BuildInvitations() {
   // --- the menu: a table for a friend, in the current room --------------------------------
   GameObject* foot = _menu->Find("Foot");
   if (GameObject* name = foot->Find("Name")) name->SetActive(false);
-  MakeButton("PlayWithFriendButton", foot, 0, 10, 560, 120, "ARKADAŞLA OYNA", kButtonDark, kHeading)
+  MakeButton("PlayWithFriendButton", foot, 0, 10, 520, 120, "ARKADAŞLA OYNA", kButtonDark, kHeading)
       ->onClick.AddListener([this] { nm->CreateMatchForPlayWithFriend(carouselView->current_index); });
 
   // --- the administrators' message (opened from the settings panel's hidden area) ----------

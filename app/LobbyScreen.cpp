@@ -1,5 +1,6 @@
 // The open-tables screen (ten slots of the current room and its room strip) and the matchmaking
 // screen (the two plates, the stake, the slot machine of pictures and the versus emblem).
+#include "FreeSeat.h"
 #include "LobbyNetwork.h"
 #include "LobbyRoomStrip.h"
 #include "RoomPictures.h"
@@ -30,7 +31,8 @@ void SceneAssembly::BuildLobby() {
   MakeButton("BackButton", _lobby, -430, 880, 180, 100, "GERİ", kButtonDark)
       ->onClick.AddListener([this] { um->HideTableSelect(); });
   tableArea->area = _lobby;
-  tableArea->playNow = MakeButton("PlayNow", _lobby, 0, -860, 500, 130, "HEMEN OYNA", kButton, 52);
+  // Between the last row of slots and the ad banner along the foot, clear of both.
+  tableArea->playNow = MakeButton("PlayNow", _lobby, 0, -824, 500, 100, "HEMEN OYNA", kButton, 52);
 
   // The room strip: a snapping scroll bar over one icon per room, with the room's prize and fee.
   GameObject* rooms = Element("Rooms", _lobby, 0, 640, 1080, 360);
@@ -65,13 +67,16 @@ void SceneAssembly::BuildLobby() {
     auto* view = slot->AddComponent<LobbyTableView>();
     view->nm = _lobbyNetwork.get();
     view->getImage = [](const std::string& url, Image* image) { DownloadImageManager::GetImage(url, image); };
-    view->pp = Panel("Picture", slot, -170, 30, 120, 120, Color::white(), DownloadImageManager::kDefaultPicture);
+    view->pp = Panel("Picture", slot, -170, 30, 120, 120, Color::white(), FreeSeat::kPicture);
     view->username = Label("Username", slot, 60, 70, 300, 50, "", 34);
     view->username->bold = true;
     view->bet = Label("Bet", slot, 60, 22, 300, 50, "", 36, kGold);
     view->points = Label("Points", slot, 60, -22, 300, 40, "", 28, kMuted);
     view->sitButtonLeft = MakeButton("SitLeft", slot, -120, -75, 200, 56, "OTUR", kButton, 32);
     view->sitButtonRight = MakeButton("SitRight", slot, 120, -75, 200, 56, "OTUR", kButton, 32);
+    auto* seat = slot->AddComponent<FreeSeat>();
+    seat->picture = view->pp;
+    seat->username = view->username;
     views.push_back(view);
   }
   tableArea->SetTableViews(views);

@@ -130,22 +130,26 @@ void SceneAssembly::BuildPopups() {
   offer->title->text = "ÖZEL TEKLİF";
   offer->close = MakeButton("Close", offerRoot, 380, 520, 100, 100, "X", kButtonDark);
   for (int i = 0; i < 3; ++i) {
-    GameObject* row = Element("Row" + std::to_string(i), offerRoot, 0, 280.0f - 260.0f * i, 820, 230);
+    GameObject* row = Element("Row" + std::to_string(i), offerRoot, 0, 260.0f - 290.0f * i, 820, 230);
     GameObject* chipArea = Element("ChipDiscount", row, 0, 0, 820, 230);
     GameObject* priceArea = Element("PriceDiscount", row, 0, 0, 820, 230);
     offer->chipDiscountAreaList.push_back(chipArea);
     offer->priceDiscountAreaList.push_back(priceArea);
-    offer->discountChipOldList.push_back(Label("OldChip", chipArea, -250, 50, 300, 60, "", 32));
+    // Each row is a card that takes the tap as its buy button does; the old amount or price is
+    // struck through above the new one.
+    offer->buyAreaList.push_back(MakeButton("BuyArea", chipArea, 0, 0, 800, 214, "", kButtonDark, 24));
+    offer->discountChipOldList.push_back(Label("OldChip", chipArea, -250, 50, 300, 60, "", 32, kMuted));
+    Panel("Strike", chipArea, -250, 50, 170, 4, Color::red(), "", false);
     offer->discountChipNewList.push_back(Label("NewChip", chipArea, -250, -20, 300, 70, "", 44, kGold));
     offer->discountRatioList.push_back(Label("Ratio", chipArea, 0, 60, 200, 60, "", 36, Color::red()));
     offer->defaultPriceList.push_back(Label("Price", chipArea, 250, 50, 300, 60, "", 36));
     offer->buyButtonList.push_back(MakeButton("Buy", chipArea, 250, -40, 260, 90, "AL", kButton, 36));
-    offer->buyAreaList.push_back(MakeButton("BuyArea", chipArea, -250, -90, 260, 50, "", kButtonDark, 24));
-    offer->defaultChipList.push_back(Label("Chip", priceArea, -250, 20, 300, 70, "", 44, kGold));
-    offer->discountPriceOldList.push_back(Label("OldPrice", priceArea, 250, 60, 300, 50, "", 32));
+    offer->buyAreaPriceList.push_back(MakeButton("BuyAreaPrice", priceArea, 0, 0, 800, 214, "", kButtonDark, 24));
+    offer->defaultChipList.push_back(Label("Chip", priceArea, -250, 0, 300, 70, "", 44, kGold));
+    offer->discountPriceOldList.push_back(Label("OldPrice", priceArea, 250, 60, 300, 50, "", 32, kMuted));
+    Panel("Strike", priceArea, 250, 60, 170, 4, Color::red(), "", false);
     offer->discountPriceNewList.push_back(Label("NewPrice", priceArea, 250, 10, 300, 60, "", 40));
     offer->buyPriceButtonList.push_back(MakeButton("BuyPrice", priceArea, 250, -60, 260, 80, "AL", kButton, 36));
-    offer->buyAreaPriceList.push_back(MakeButton("BuyAreaPrice", priceArea, -250, -80, 260, 50, "", kButtonDark, 24));
     chipArea->SetActive(false);
     priceArea->SetActive(false);
   }

@@ -3,6 +3,7 @@
 // sign-in buttons, and the links of the profile, leaderboard and social sign-in managers.
 #include <memory>
 
+#include "LeaderboardRank.h"
 #include "SceneAssembly.h"
 #include "SocialSignInPage.h"
 #include "Ui.h"
@@ -158,12 +159,17 @@ void SceneAssembly::BuildProfileAndLeaderboard() {
   for (int i = 0; i < LeaderboardManager::kRows; ++i) {
     GameObject* r = Element("Row" + std::to_string(i), rows, 0, 650 - 54.0f * i, 1000, 54);
     auto* user = r->AddComponent<LeaderboardUser>();
-    Label("Rank", r, -450, 0, 80, 50, std::to_string(i + 1), kSmall, kGold)->bold = true;
+    // Every other row on a faint stripe, so a name lines up with its score across the board.
+    if (i % 2 == 0) Panel("Stripe", r, 0, 0, 1000, 52, Color::white().WithAlpha(0.05f), "", false);
+    auto* rank = r->AddComponent<LeaderboardRank>();
+    rank->rank = Label("Rank", r, -450, 0, 80, 50, std::to_string(i + 1), kSmall, kGold);
+    rank->rank->bold = true;
     user->profile = Panel("Picture", r, -370, 0, 48, 48, Color::white(), "PP/defaultpp", false);
     user->nameUI = Label("Name", r, -60, 0, 540, 50, "", kCaption);
     user->nameUI->alignment = TextAlignment::MiddleLeft;
     user->chipUI = Label("Chips", r, 370, 0, 240, 50, "", kCaption, kGold);
     user->chipUI->alignment = TextAlignment::MiddleRight;
+    rank->name = user->nameUI;
     leaderboard->Users.push_back(user);
   }
   leaderboard->requestLeaderboard = [this](const std::string& id, LeaderboardManager::Callback done) {
@@ -189,7 +195,7 @@ void SceneAssembly::BuildProfileAndLeaderboard() {
   top25Label->gameObject()->transform().SetLocalPosition({0, -40, 0});
   top25Label->gameObject()->rectTransform()->sizeDelta = {200, 40};
   top25->onClick.AddListener([this] { um->ShowTop25Area(); });
-  Button* social = MakeButton("FacebookButton", foot, 390, 0, 240, 130, "", kButton, kSmall);
+  Button* social = MakeButton("FacebookButton", foot, 400, 0, 240, 130, "", kButton, kSmall);
   profileArea->facebookPrizeText = social->gameObject()->Find("Label")->GetComponent<Text>();
   profileArea->facebookPrizeText->text = ProfileAreaManager::FacebookButtonText();
   facebook = Manager<FacebookManager>(_controllers, "FacebookManager");

@@ -1,5 +1,6 @@
 #include "RoomPictures.h"
 
+#include "CarouselRibbon.h"
 #include "Ui.h"
 #include "core/events/UpdateUserModel.h"
 #include "lobby/CarouselView.h"
@@ -22,12 +23,15 @@ std::string RoomName(int room) {
   return room < static_cast<int>(tables.size()) ? tables[room].TableName() : "";
 }
 
-// In the carousel a room is its chip, as large as the window allows, under a ribbon with its name.
+// In the carousel a room is its chip, as large as the window allows, under a ribbon with its name
+// (shown while the room is in the middle).
 GameObject* CarouselImage(GameObject* parent, int room) {
   Image* picture = Ui::Panel("Room" + std::to_string(room), parent, 0, 0, 560, 620, Color::clear(), "", false);
   Ui::Panel("Icon", picture->gameObject(), 0, -60, 460, 460, Color::white(), RoomSprite(room), false);
-  Ui::Panel("Ribbon", picture->gameObject(), 0, 230, 500, 120, Color::white(), "UI/button_dark", false);
-  Ui::Label("Name", picture->gameObject(), 0, 234, 460, 100, RoomName(room), 64)->bold = true;
+  auto* ribbon = picture->gameObject()->AddComponent<CarouselRibbon>();
+  ribbon->ribbon = Ui::Panel("Ribbon", picture->gameObject(), 0, 230, 500, 120, Color::white(), "UI/button_dark", false);
+  ribbon->name = Ui::Label("Name", picture->gameObject(), 0, 234, 460, 100, RoomName(room), 64);
+  ribbon->name->bold = true;
   return picture->gameObject();
 }
 

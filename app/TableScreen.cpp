@@ -43,9 +43,9 @@ GameObject* WorldMark(const std::string& name, GameObject* parent, Vector3 posit
 TimerManager* Timer(const std::string& name, GameObject* plate, float x, float y) {
   GameObject* o = Element(name, plate, x, y, 110, 110);
   auto* timer = o->AddComponent<TimerManager>();
-  timer->glow = Panel("Glow", o, 0, 0, 130, 130, Color::FromBytes(255, 255, 255, 90), "", false);
-  timer->green = Panel("Green", o, 0, 0, 110, 110, Color::FromBytes(40, 170, 70), "", false)->gameObject();
-  timer->red = Panel("Red", o, 0, 0, 110, 110, Color::FromBytes(200, 40, 40), "", false)->gameObject();
+  timer->glow = Panel("Glow", o, 0, 0, 136, 136, Color::FromBytes(255, 255, 255, 90), "UI/round", false);
+  timer->green = Panel("Green", o, 0, 0, 110, 110, Color::FromBytes(40, 170, 70), "UI/round", false)->gameObject();
+  timer->red = Panel("Red", o, 0, 0, 110, 110, Color::FromBytes(200, 40, 40), "UI/round", false)->gameObject();
   timer->text = Label("Text", o, 0, 0, 100, 100, "10", 56);
   o->SetActive(false);
   return timer;

@@ -29,7 +29,11 @@ tap Menu/Foot/PlayWithFriendButton
 waitfor 30 Table/InviteFriends visible
 waitfor 300 Table/InviteFriends/List/Content/Row0/Invite visible
 expect Table/InviteFriends/List/Content/Row0/Name text=Elif
+# B's add answered A's request: the answer's popup comes up over the panel; it is closed first.
+waitfor 60 Popups/Layer/Popup/Title text=ARKADAŞLIK CEVABI
+tap Popups/Layer/Popup/OkArea/Ok
 wait 2
+expect Popups/Layer/Popup hidden
 screenshot $WORK/invite.png
 tap Table/InviteFriends/Cancel
 waitfor 30 Menu visible

@@ -51,6 +51,8 @@ tap Menu/CreateTable/Close
 wait 0.5
 autoplay on
 waitfor 120 Matchmaking visible
+# The opponent's picture runs through the stock faces while the search lasts.
+wait 0.5
 screenshot $D/search.png
 dump
 waitfor 120 Table/MyPlate visible

@@ -85,6 +85,47 @@ TEST(Artwork, AnAceShowsItsSuitInTheSuitsInkAndEveryFaceDiffers) {
   EXPECT_EQ(faces.size(), 52u);
 }
 
+bool IsInk(Color c) { return !Near(c, Palette::Cream, 0.15f); }
+
+TEST(Artwork, EveryCornerIndexIsTallAndStandsClearOfThePipsAndTheCourtFrame) {
+  // The top-left corner is what shows of a card under its neighbour in the hand: the rank has to
+  // read at a quarter of the card's size, and nothing of the middle may run into it.
+  for (int card = 1; card <= 52; ++card) {
+    Surface face(CardArt::Face(card));
+    int firstRankRow = -1, lastRankRow = -1;
+    for (int y = 8; y < 86; ++y)
+      for (int x = 8; x < 64; ++x)
+        if (IsInk(face.At(x, y))) {
+          if (firstRankRow < 0) firstRankRow = y;
+          lastRankRow = y;
+          break;
+        }
+    EXPECT_GE(lastRankRow - firstRankRow, 50) << "card " << card << ": the rank is " << lastRankRow - firstRankRow << " pixels tall";
+    // A clear strip between the index (rank and suit) and whatever the middle holds.
+    for (int y = 8; y < 150; ++y)
+      for (int x = 66; x <= 69; ++x) ASSERT_FALSE(IsInk(face.At(x, y))) << "card " << card << " at " << x << "," << y;
+    // And the same for the turned index in the opposite corner.
+    for (int y = CardArt::kHeight - 150; y < CardArt::kHeight - 8; ++y)
+      for (int x = CardArt::kWidth - 69; x <= CardArt::kWidth - 66; ++x)
+        ASSERT_FALSE(IsInk(face.At(x, y))) << "card " << card << " at " << x << "," << y;
+  }
+}
+
+TEST(Artwork, CourtCardsShowAFaceInEachHalfOfTheirFrame) {
+  const Color skin = Color::FromBytes(244, 206, 170);
+  for (int suit = 0; suit < 4; ++suit)
+    for (int rank : {11, 12, 13}) {
+      int card = suit * 13 + rank;
+      Surface face(CardArt::Face(card));
+      // The head's middle, and the same point of the turned half.
+      EXPECT_TRUE(Near(face.At(CardArt::kWidth / 2, 85), skin)) << card;
+      EXPECT_TRUE(Near(face.At(CardArt::kWidth / 2, CardArt::kHeight - 85), skin)) << card;
+    }
+  // A number card has no face there.
+  Surface seven(CardArt::Face(7));
+  EXPECT_FALSE(Near(seven.At(CardArt::kWidth / 2, 85), skin));
+}
+
 TEST(Artwork, WheelSlicesMeetOnTheThirtyDegreeLinesSoEachMiddleLandsUnderThePin) {
   for (bool prize : {false, true}) {
     Surface wheel(DecorArt::Wheel(prize));

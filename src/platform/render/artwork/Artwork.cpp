@@ -41,6 +41,7 @@ SDL_Surface* IconFriends() { return DecorArt::Icon("friends"); }
 SDL_Surface* IconLeaderboard() { return DecorArt::Icon("leaderboard"); }
 SDL_Surface* UiRound() { return DecorArt::UiPiece("round"); }
 SDL_Surface* UiChip() { return DecorArt::UiPiece("chip"); }
+SDL_Surface* UiSeat() { return DecorArt::UiPiece("seat"); }
 SDL_Surface* UiStar() { return DecorArt::UiPiece("star"); }
 
 constexpr Fixed kFixed[] = {
@@ -74,6 +75,7 @@ constexpr Fixed kFixed[] = {
     {"Icons/leaderboard", 128, 128, &IconLeaderboard, 0},
     {"UI/round", 128, 128, &UiRound, 0},
     {"UI/chip", 128, 128, &UiChip, 0},
+    {"UI/seat", 128, 128, &UiSeat, 0},
     {"UI/star", 128, 128, &UiStar, 0},
 };
 

@@ -11,7 +11,7 @@
 //   Wheels/daily, Wheels/carkifelek   twelve 30° slices, slice k's middle under a pin at the top
 //                                     when the wheel is turned to 345 + 30 k degrees; Wheels/pin
 //   UI/button, UI/button_dark, UI/button_green, UI/button_red, UI/panel, UI/plate, UI/glow,
-//   UI/backdrop, UI/round, UI/chip, UI/star  (the UI/ pictures with corners are drawn
+//   UI/backdrop, UI/round, UI/chip, UI/star, UI/seat (a free seat)  (the UI/ pictures with corners are drawn
 //                       nine-sliced: see NineSliceBorder)
 //   Icons/sound_on, Icons/sound_off, Icons/chat, Icons/store, Icons/settings, Icons/friends,
 //   Icons/leaderboard; Effects/confettipiece

@@ -1,7 +1,9 @@
 #pragma once
 // The 52 card faces and the card back, 250×350 pixels: a cream card with the rank and suit in
-// two corners (large enough to read on a 540×960 window), pips for 2-10, one large suit for the
-// ace and a framed letter with a crown or a plume for the court cards.
+// two corners (the rank 54 pixels tall, so it reads in the hand of a 540×960 window), pips for
+// 2-10 and one large suit for the ace in the middle column, clear of the indices, and for the
+// court cards a framed double-ended bust with a face: the king crowned and bearded, the queen
+// with a tiara and long hair, the jack in a plumed cap.
 #include "platform/render/artwork/Painter.h"
 
 struct SDL_Surface;

@@ -316,6 +316,19 @@ SDL_Surface* DecorArt::UiPiece(const char* kind) {
     p.Fill(Painter::Circle({64, 64}, 63), Color::white());
     return p.ToSurface();
   }
+  if (k == "seat") {
+    // A free seat: a dashed ring round a plus on the plate's dark green.
+    Painter p(128, 128);
+    p.Fill(Painter::RoundedBox({2, 2, 124, 124}, 14), Palette::SurfaceDark);
+    Painter::Sdf ring = Painter::Outline(Painter::Circle({64, 64}, 44), 3);
+    Painter::Sdf dashes = [](float x, float y) {
+      float a = std::atan2(y - 64, x - 64) / (2 * kPi) * 16;  // sixteen dashes round the ring
+      return (std::fabs(a - std::round(a)) - 0.3f) * 20;
+    };
+    p.Fill(Painter::Intersect(ring, dashes), Palette::TextMuted.WithAlpha(0.7f));
+    p.Fill(Painter::Union(Painter::Capsule({64, 44}, {64, 84}, 5), Painter::Capsule({44, 64}, {84, 64}, 5)), Palette::TextMuted.WithAlpha(0.8f));
+    return p.ToSurface();
+  }
   if (k == "chip") {
     Painter p(128, 128);
     p.Fill(Painter::Circle({64, 64}, 60), Palette::GoldDark);

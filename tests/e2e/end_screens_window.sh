@@ -1,0 +1,186 @@
+#!/bin/bash
+# The table's moments in a window under a virtual display. A bot match, played by autoplay until
+# a pişti banner shows (autoplay plays further matches if one ends without a pişti); then the
+# table's slide-down menu, and leaving through it: the loss screen. And a match of this player
+# against a second (headless) player who leaves it: the win screen with its confetti.
+# Checks: each screenshot is a real 9:16 picture; the named elements are drawn where their
+# rectangles say and in front at their centres; every text is at least 24 pixels tall in the
+# 1080×1920 reference and lacks no glyph; the win screen's confetti is many small pieces spread
+# over the screen; the books balance for every account.
+# Usage: end_screens_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
+# ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
+. "$(dirname "$0")/lib/common.sh"
+KEEP=${2:-}
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
+/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
+D=$WORK
+WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
+SUFFIX=""
+[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
+SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
+
+# window NAME SECONDS SCRIPT [flags...]: the client in a window for at most SECONDS, its output
+# in $D/NAME.out and .err (the two runs stay within the test's ten minutes).
+# Under AddressSanitizer the display stack leaves allocations behind at exit that are not ours.
+window() {
+  local name=$1 seconds=$2 script=$3; shift 3
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout "$seconds" xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
+    --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/$name" --time-scale 6 \
+    --script "$script" "$@" >"$D/$name.out" 2>"$D/$name.err"
+}
+
+# --- a bot match: the pişti banner, the table's menu, leaving it, the loss ---------------------
+start_server bots --bot-wait 1 --bot-delay 0.05
+cat >"$D/bots.txt" <<EOF
+autoplay on
+waitfor 120 Table/MyPlate visible
+waitfor 6000 Table/PistiBanner visible
+wait 0.4
+screenshot $D/pisti.png
+dump
+autoplay off
+wait 3
+tap Table/SettingsToggle
+wait 1
+screenshot $D/menu.png
+dump
+tap Table/SettingsMenuHolder/SettingsMenu/Leave
+waitfor 5 Popups/Layer/Popup/Title text=MASADAN AYRIL
+tap Popups/Layer/Popup/OkCancelArea/Ok
+waitfor 60 GameEnd/LoseArea visible
+wait 4
+screenshot $D/loss.png
+dump
+quit
+EOF
+window bots 400 "$D/bots.txt" --autoplay --matches 20 || fail "the windowed client exited $?: $(grep -m1 automation "$D/bots.err" || tail -n 3 "$D/bots.err")"
+kill "$SERVER_PID"; wait "$SERVER_PID" 2>/dev/null
+BOTS_DB="$WORK/bots/zarvento.db"
+
+# --- two players: the other one leaves, this one wins ------------------------------------------
+start_server pair --bot-wait 300 --bot-delay 0.05
+cat >"$D/winner.txt" <<EOF
+autoplay on
+waitfor 120 Table/MyPlate visible
+waitfor 600 GameEnd/WinArea visible
+autoplay off
+wait 4
+screenshot $D/win.png
+dump
+quit
+EOF
+cat >"$D/leaver.txt" <<'EOF'
+autoplay on
+waitfor 900 Table/MyPlate visible
+wait 10
+autoplay off
+wait 1
+tap Table/SettingsToggle
+wait 1
+tap Table/SettingsMenuHolder/SettingsMenu/Leave
+waitfor 5 Popups/Layer/Popup/Title text=MASADAN AYRIL
+tap Popups/Layer/Popup/OkCancelArea/Ok
+waitfor 60 GameEnd/LoseArea visible
+quit
+EOF
+window winner 150 "$D/winner.txt" --autoplay --matches 1 &
+W=$!
+PIDS+=("$W")
+client leaver --script "$D/leaver.txt" --autoplay --matches 1 || fail "the leaving client exited $?: $(grep -m1 automation "$WORK/leaver.err" || tail -n 3 "$WORK/leaver.err")"
+wait "$W" || fail "the windowed winner exited $?: $(grep -m1 automation "$D/winner.err" || tail -n 3 "$D/winner.err")"
+PAIR_DB="$WORK/pair/zarvento.db"
+
+for db in "$BOTS_DB" "$PAIR_DB"; do
+  off=$(sqlite3 -batch -noheader "$db" "SELECT user_id FROM accounts a WHERE chips != (SELECT COALESCE(SUM(amount), 0) FROM ledger l WHERE l.user_id = a.user_id)")
+  [ -z "$off" ] || fail "balances that differ from their ledger in $db: $off"
+done
+
+if [ -n "$KEEP" ]; then
+  mkdir -p "$KEEP"
+  cp "$D/pisti.png" "$KEEP/pisti-banner$SUFFIX.png"
+  cp "$D/menu.png" "$KEEP/table-settings-menu$SUFFIX.png"
+  cp "$D/loss.png" "$KEEP/loss-screen$SUFFIX.png"
+  cp "$D/win.png" "$KEEP/win-screen$SUFFIX.png"
+fi
+
+/usr/bin/python3 - "$D" <<'PY' || exit 1
+import json, sys
+from PIL import Image
+
+d = sys.argv[1]
+# Screenshot, the client that took it, and the elements it must show in front at their centres.
+shots = [
+    ("pisti", "bots", ["Table/PistiBanner", "Table/MyPlate", "Table/OpponentPlate"]),
+    ("menu", "bots", ["Table/SettingsMenuHolder/SettingsMenu/Settings", "Table/SettingsMenuHolder/SettingsMenu/Leave",
+                      "Table/SettingsMenuHolder/SettingsMenu/Close"]),
+    ("loss", "bots", ["GameEnd/ReturnHolder/ReturnLobby", "GameEnd/RetryHolder/RetryMatch"]),
+    ("win", "winner", ["GameEnd/ReturnHolder/ReturnLobby", "GameEnd/RetryHolder/RetryMatch"]),
+]
+dumps = {}
+for client in ("bots", "winner"):
+    dumps[client] = [json.loads(l) for l in open(f"{d}/{client}.out", encoding="utf-8") if l.startswith("[")]
+
+def flatten(nodes, out):
+    for n in nodes:
+        out[n["path"]] = n
+        flatten(n.get("children", []), out)
+    return out
+
+problems, sizes = [], []
+taken = {"bots": 0, "winner": 0}
+for shot, client, wanted in shots:
+    if taken[client] >= len(dumps[client]):
+        problems.append(f"{shot}: no scene dump"); continue
+    scene = flatten(dumps[client][taken[client]], {})
+    taken[client] += 1
+    im = Image.open(f"{d}/{shot}.png").convert("RGB")
+    w, h = im.size
+    if abs(w * 16 - h * 9) > 16: problems.append(f"{shot}: {w}x{h} is not 9:16")
+    if len(set(im.resize((135, 240)).getdata())) < 20: problems.append(f"{shot}: nearly one colour")
+    report = json.load(open(f"{d}/{shot}.png.json", encoding="utf-8"))
+    drawn = {}
+    for e in report["elements"]: drawn.setdefault(e["path"], e)
+    k = w / 1080.0
+    for path in wanted:
+        node = scene.get(path)
+        if not node or node.get("scaledAway") or "rect" not in node:
+            problems.append(f"{shot}: {path} is not on screen"); continue
+        r = node["rect"]
+        x, y, rw, rh = r[0] * k, (1920 - r[1] - r[3]) * k, r[2] * k, r[3] * k
+        e = drawn.get(path)
+        if not e: problems.append(f"{shot}: {path} was not drawn"); continue
+        bx, by, bw, bh = e["bounds"]
+        if max(abs(bx - x), abs(by - y), abs(bw - rw), abs(bh - rh)) > 1.5:
+            problems.append(f"{shot}: {path} drawn at {[round(v) for v in e['bounds']]}, its rectangle says {[round(v) for v in (x, y, rw, rh)]}")
+        at = e["frontAtCentre"]
+        if not (at == path or at.startswith(path + "/")):
+            problems.append(f"{shot}: at the centre of {path} the frame shows {at or 'nothing'}")
+    for e in report["elements"]:
+        if e["kind"] == "text" and e["text"]:
+            px = e["pixelSize"] * 1920.0 / h
+            sizes.append(px)
+            if px < 23.5: problems.append(f"{shot}: {e['path']} '{e['text']}' is {px:.0f} pixels tall in the reference, under 24")
+        if e["kind"] in ("text", "strip") and e["text"] and e["missingGlyphs"]:
+            problems.append(f"{shot}: {e['path']} '{e['text']}' lacks {e['missingGlyphs']} glyphs")
+        if e["missingSprite"]: problems.append(f"{shot}: {e['path']} shows a picture with no artwork: {e['sprite']}")
+    texts = {e["path"]: e["text"] for e in report["elements"] if e["kind"] == "text"}
+    expected = {"pisti": ("Table/PistiBanner/Text", "PİŞTİ!"), "loss": ("GameEnd/LoseArea/Title", "KAYBETTİN"),
+                "win": ("GameEnd/WinArea/Title", "KAZANDIN!")}.get(shot)
+    if expected and texts.get(expected[0]) != expected[1]:
+        problems.append(f"{shot}: {expected[0]} says {texts.get(expected[0])!r}, not {expected[1]!r}")
+    pieces = [e for e in report["elements"] if "/Confetti1/Piece" in e["path"] or "/Confetti2/Piece" in e["path"]]
+    if shot == "win":
+        # A shower: many small pieces over most of the screen.
+        small = [p for p in pieces if max(p["bounds"][2], p["bounds"][3]) <= 80 * k]
+        if len(small) < 100: problems.append(f"win: {len(small)} small confetti pieces drawn, not a shower")
+        if small:
+            xs = [p["bounds"][0] + p["bounds"][2] / 2 for p in small]
+            ys = [p["bounds"][1] + p["bounds"][3] / 2 for p in small]
+            if max(xs) - min(xs) < 0.6 * w or max(ys) - min(ys) < 0.5 * h:
+                problems.append(f"win: the confetti covers only {max(xs) - min(xs):.0f}x{max(ys) - min(ys):.0f} pixels")
+    elif pieces:
+        problems.append(f"{shot}: confetti drawn on a screen that is not a win")
+if problems:
+    print("end_screens_window: " + "; ".join(problems[:12])); sys.exit(1)
+print(f"end_screens_window: {len(shots)} screens drawn and checked ({len(sizes)} texts, the smallest {min(sizes):.0f} px in the reference)")
+PY
