@@ -20,6 +20,7 @@
 #include "core/PlayerStatus.h"
 #include "Friends.h"
 #include "Protocol.h"
+#include "SocialNetworkMessages.h"
 #include "economy/IAdManager.h"
 #include "economy/ICampaignManager.h"
 #include "economy/IDailyBonusManager.h"
@@ -188,7 +189,7 @@ class NetworkManager : public Behaviour {
   // The social network's answer to a sign-in: link, read the profile, or move the account here.
   void AuthCallback(const SocialLoginResult& result);
   void LogoutFacebook();
-  static constexpr std::string_view kMeQuery = "/me?fields=name,email,first_name";
+  static constexpr std::string_view kMeQuery = Wire::SocialProfile::kQuery;
 
   // --- problem reports ----------------------------------------------------------------------
   void SendFeedbackToServer(bool isBuy, bool showPopup, bool isBuyFail);
@@ -265,6 +266,42 @@ class NetworkManager : public Behaviour {
   // The presences of a joined match other than the player's own.
   static int OtherPresenceCount(const Match& match);
   Future<Match> Join(const std::string& matchId, const std::map<std::string, std::string>& metadata);
+  // One way into a match, for JoinAndAnnounce: what is joined, what a refusal undoes and says,
+  // and what a joined match announces, each step in the order listed.
+  struct JoinWay {
+    std::string matchId;
+    std::map<std::string, std::string> metadata;  // the room's stake and id; empty to rejoin
+    bool searching = false;  // the join ends a search: matchmaking from the join on
+    bool cover = false;      // a loading cover is up: it goes on either outcome
+    // refused: this line (with the error's text after it when `withError`), matchmaking off
+    // and MatchmakingFailedEvent when `failsSearch`, the saved match forgotten when `forget`,
+    // the cover down, then `refused` when set
+    std::string refusedLine;
+    bool withError = false;
+    bool failsSearch = false;
+    bool forget = false;
+    std::function<void()> refused;
+    // joined: the match kept, status InGame now when `inGameAtJoin`, this line, `stillOn`
+    // (false: the routine ends there, nothing announced), the current room when `room`, the
+    // stake when `bet`, the match saved when `save`, the lobby flag when `fromLobby`,
+    // MatchFoundEvent, StartMatchEvent when `startTable`, the cover down, status InGame when
+    // `inGameAtStart`
+    bool inGameAtJoin = false;
+    std::string joinedLine;
+    std::function<bool()> stillOn;
+    std::optional<int> room;
+    std::optional<std::int64_t> bet;
+    bool save = false;
+    bool fromLobby = false;
+    bool rejoined = false;  // MatchFoundEvent's IsReconnect
+    bool created = false;   // MatchFoundEvent's IsCreatedMatch
+    bool startTable = false;
+    bool inGameAtStart = false;
+  };
+  // Joins the way's match and says so (or undoes what the way began); completes with whether
+  // the match was announced.
+  Future<bool> JoinAndAnnounce(JoinWay way);
+  Task JoinAndAnnounceRoutine(JoinWay way, Promise<bool> announced);
   std::map<std::string, std::string> JoinMetadata(int roomId) const;
   bool HasSavedMatch() const;
   std::string SavedMatchId() const;
