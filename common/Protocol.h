@@ -10,6 +10,9 @@ inline constexpr int kDefaultPort = 7350;
 // HTTP paths
 inline constexpr std::string_view kAuthDevicePath = "/v1/auth/device";
 inline constexpr std::string_view kSocketPath = "/v1/socket";
+// The socket's query: the session token, and whether the player appears online ("true"/"false")
+inline constexpr std::string_view kSocketToken = "token";
+inline constexpr std::string_view kSocketStatus = "status";
 
 // Envelope keys, client to server
 inline constexpr std::string_view kCid = "cid";

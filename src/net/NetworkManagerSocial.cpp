@@ -139,10 +139,9 @@ void NetworkManager::FacebookProfileAnswer(const SocialGraphResult& result, cons
     return;
   }
   if (!linkedBefore) ClaimFacebookPrizeFlow();
-  const std::string firstName = MessageReader::String(*profile, "first_name");
-  UserModelManager::UpdateUserModelForFacebook(firstName, token.tokenString, token.userId,
-                                               MessageReader::String(*profile, "email"),
-                                               MessageReader::String(*profile, "name"));
+  const Wire::SocialProfile read = Wire::SocialProfile::Read(*profile);
+  const std::string& firstName = read.firstName;
+  UserModelManager::UpdateUserModelForFacebook(firstName, token.tokenString, token.userId, read.email, read.name);
   Post(UpdateUserModel());
   UpdateUserName(firstName, UserModelManager::PpUrl());
   Post(LoadingEvent(false, kLoading));

@@ -174,7 +174,5 @@ std::string LocalStore::MakeReceipt(const std::string& productId, const std::str
     inner = Wire::StoreReceipt{productId, purchaseToken, now}.Write().dump();
   }
   // Kept as the exact text the store signed.
-  json payload = {{"json", inner}, {"signature", signature}};
-  json receipt = {{"Store", "GooglePlay"}, {"TransactionID", purchaseToken}, {"Payload", payload.dump()}};
-  return receipt.dump();
+  return Wire::DeviceReceipt{"GooglePlay", purchaseToken, inner, signature}.Write().dump();
 }
