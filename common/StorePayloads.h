@@ -38,6 +38,7 @@ struct AdPaymentVerified {
 
 // buy_remove_ad's answer: {"ok": "ok"} when ads are removed, {"ok": ""} when refused.
 struct RemoveAdAnswer {
+  static constexpr const char* kEntitled = "ok";  // the value of `ok` when the ads are off
   std::string ok;
   bool operator==(const RemoveAdAnswer&) const = default;
   nlohmann::json Write() const;

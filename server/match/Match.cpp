@@ -127,7 +127,7 @@ void Match::Start() {
     if (!_seats[i].bot) Send(static_cast<int>(i), Protocol::OpCode::kMatchStart, StartMessage(static_cast<int>(i), false));
   for (std::size_t i = 0; i < _seats.size(); ++i)
     if (!_seats[i].bot && !_seats[i].present) Away(_seats[i].userId);
-  ScheduleTurn(GameTypeOf(_kind) == "normal" ? _services.config.startGrace : 0);
+  ScheduleTurn(GameTypeOf(_kind) == Wire::MatchStart::kNormal ? _services.config.startGrace : 0);
 }
 
 void Match::ScheduleTurn(double grace) {

@@ -88,7 +88,7 @@ Task MatchmakingManager::ShowImage() {
 }
 
 void MatchmakingManager::CreateGameResponseFlow(const CreateGameResponse& e) {
-  if (e.IsReconnect() || e.GameType() == "friend" || e.GameType() == "lobby") {
+  if (e.IsReconnect() || e.GameType() == Wire::MatchStart::kFriend || e.GameType() == Wire::MatchStart::kLobby) {
     EventBus::Instance().Post(StartMatchEvent());
     EventBus::Instance().Post(LoadingEvent(false, LoadingWidgetManager::DEFAULT_TEXT));
     return;

@@ -158,7 +158,7 @@ Task NetworkManager::ReplaceDeviceId(SocialAccessToken token) {
       Wire::ReplaceDeviceRequest{token.userId, Application::DeviceUniqueIdentifier(), token.tokenString}.Write();
   auto answer = co_await Rpc(Protocol::Rpc::kReplaceDevice, request.dump());
   auto parsed = answer ? MessageReader::ParseObject(answer.value()) : std::nullopt;
-  if (!parsed || Wire::ReplaceDeviceAnswer::Read(*parsed).ok != "ok") {
+  if (!parsed || Wire::ReplaceDeviceAnswer::Read(*parsed).ok != Wire::ReplaceDeviceAnswer::kMoved) {
     Log("Replace device refused.");
     Post(LoadingEvent(false, kLoading));
     Post(FacebookEvent(false));

@@ -260,7 +260,7 @@ Task GameManager::CreateGame(CreateGameResponse response) {
   bool isReconnect = response.IsReconnect();
   if (!isReconnect) {
     _isFirstCollect = true;
-    if (response.GameType() == "normal") {
+    if (response.GameType() == Wire::MatchStart::kNormal) {
       // The matchmaking screen plays its opponent-found sequence meanwhile.
       co_await Task::Wait(5.0);
     } else {
