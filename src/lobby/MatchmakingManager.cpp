@@ -11,7 +11,7 @@
 #include "core/events/StartMatchEvent.h"
 #include "core/events/StartMatchmakingEvent.h"
 #include "core/utils/ChipUtils.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "platform/bus/EventBus.h"
 #include "platform/scene/GameObject.h"

@@ -26,7 +26,7 @@
 #include "core/events/UpdateUserModel.h"
 #include "core/events/UserModelChangedEvent.h"
 #include "core/persistentlog/PistiLogger.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "net/CreateNextRoundResponse.h"
 #include "net/EndGameResponse.h"

@@ -16,7 +16,7 @@
 #include "core/events/WaitingForDuello.h"
 #include "core/events/YouAreTooGoodPopupEvent.h"
 #include "core/persistentlog/PistiLogger.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/NetworkManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/prefs/PlayerPrefs.h"

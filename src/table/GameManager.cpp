@@ -16,7 +16,7 @@
 #include "core/events/UpdatePileCountEvent.h"
 #include "core/events/WaitingForDuello.h"
 #include "core/persistentlog/PistiLogger.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "net/CreateNextRoundResponse.h"
 #include "net/EndGameResponse.h"

@@ -21,7 +21,7 @@
 #include "core/events/LoginResponse.h"
 #include "core/events/MatchFoundEvent.h"
 #include "core/persistentlog/Logger.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "net/NetworkManager.h"
 #include "net/NetworkManagerFixture.h"
