@@ -80,7 +80,7 @@ class NetworkManager : public Behaviour {
   // The app calls this when it quits: abandons a search, goes offline, starts closing the socket.
   void OnApplicationQuit();
 
-  // --- session --------------------------------------------------------------------------------
+  // --- session (NetworkManager.cpp) ----------------------------------------------------------
   void Connect();
   void FirstConnect();
   // The lost-connection and server-update popups' button.
@@ -107,12 +107,13 @@ class NetworkManager : public Behaviour {
   void SetLoginFacebookAgain(bool value) { _loginFacebookAgain = value; }
   void StartFacebookLogin();
 
-  // --- match-state messages ---------------------------------------------------------------
+  // --- match-state messages (NetworkManager.cpp) ---------------------------------------------
   // One received message, on the main loop: logs it and posts its event.
   void ResponseFactory(const MatchState& message);
-  void ThrowCard(int cardNo);
 
-  // --- match calls ----------------------------------------------------------------------------
+  // --- match calls (NetworkManagerMatch.cpp) ---------------------------------------------------
+  // Opcode 3 with the card's number (a tapped card, through the table's ITableNetwork).
+  void ThrowCard(int cardNo);
   void FindMatch(int roomId, int point);
   void CreateMatch(int roomId, std::int64_t bet, int points, bool fromLobby);
   void JoinGame(const std::string& gameId, std::int64_t bet);
@@ -141,11 +142,11 @@ class NetworkManager : public Behaviour {
   // The administrators' message ("send_admin_message"); nothing waits for the answer.
   void SendAdminNotf(const std::string& userId, const std::string& title, const std::string& content);
 
-  // --- friends' presence --------------------------------------------------------------------
+  // --- friends' presence (NetworkManager.cpp) -----------------------------------------------
   void JoinStream();
   void SubscribeStream();
 
-  // --- account and chips --------------------------------------------------------------------
+  // --- account and chips (NetworkManagerAccount.cpp) -------------------------------------------
   // `chip`: the amount as a decimal text.
   void AddChip(const std::string& chip);
   void JustAddChip(const std::string& chip);
@@ -191,7 +192,7 @@ class NetworkManager : public Behaviour {
   void LogoutFacebook();
   static constexpr std::string_view kMeQuery = Wire::SocialProfile::kQuery;
 
-  // --- problem reports ----------------------------------------------------------------------
+  // --- problem reports (NetworkManagerAccount.cpp) -------------------------------------------
   void SendFeedbackToServer(bool isBuy, bool showPopup, bool isBuyFail);
   // Posts FeedbackResultEvent on the main loop (callable from any thread).
   void ResultProcess(bool isSuccess);

@@ -1,5 +1,6 @@
-// NetworkManager's match calls: search, table creation, joining, friend games and rematches,
-// resumption, the bot route, the open-table list, leaving and quitting the search.
+// NetworkManager's match calls: search, table creation, joining (all through JoinAndAnnounce),
+// friend games and rematches, resumption, the bot route, the open-table list, the thrown card,
+// leaving and quitting the search.
 #include <iostream>
 
 #include "MatchRpcPayloads.h"
@@ -309,6 +310,14 @@ Task NetworkManager::CancelWaitingTableRoutine() {
   nlohmann::json data = Wire::Quit{}.Write();
   co_await SendMatchState(Protocol::OpCode::kQuit, data.dump());
   UpdateStatus(PlayerStatus::Online);
+}
+
+void NetworkManager::ThrowCard(int cardNo) {
+  StartTask(SendMatchStateRoutine(Protocol::OpCode::kThrow, Wire::Throw{cardNo}.Write().dump()));
+}
+
+Task NetworkManager::SendMatchStateRoutine(std::int64_t opCode, std::string data) {
+  co_await SendMatchState(opCode, data);
 }
 
 Future<Unit> NetworkManager::SendMatchState(std::int64_t opCode, const std::string& data) {
