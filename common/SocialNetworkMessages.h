@@ -12,6 +12,11 @@
 
 namespace Wire {
 
+// The stand-in's paths, below the social base (/social/).
+inline constexpr std::string_view kSocialSignInPath = "login";
+inline constexpr std::string_view kSocialProfilePath = "me";
+inline constexpr std::string_view kSocialFriendsPath = "friends";
+
 // POST {social}/login: who signs in on the network's own screen.
 struct SocialSignIn {
   static constexpr const char* kName = "name";

@@ -45,6 +45,10 @@ struct RemoveAdAnswer {
   static RemoveAdAnswer Read(const nlohmann::json& j);
 };
 
+// The store stand-in's paths, below the store base (/store/).
+inline constexpr std::string_view kStoreProductsPath = "products";
+inline constexpr std::string_view kStorePurchasePath = "purchase";
+
 // GET /store/products: the store's products with their prices.
 struct StoreProductEntry {
   std::string id;

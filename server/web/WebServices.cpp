@@ -167,7 +167,7 @@ HttpResponse WebServices::Social(const HttpRequest& request, const std::string& 
     parameters[Wire::kSocialAccessToken] = std::string(authorization.substr(kBearer.size()));
   const std::int64_t now = std::time(nullptr);
 
-  if (path == "login") {
+  if (path == Wire::kSocialSignInPath) {
     const std::string name =
         parameters[Wire::SocialSignIn::kName].empty() ? "Zarvento Oyuncusu" : parameters[Wire::SocialSignIn::kName];
     const std::string email = parameters[Wire::SocialSignIn::kEmail];
@@ -183,13 +183,13 @@ HttpResponse WebServices::Social(const HttpRequest& request, const std::string& 
   }
   auto account = _core.socialAccounts.Verify(parameters[Wire::kSocialAccessToken], now);
   if (!account) return ErrorResponse(request, http::status::unauthorized, 16, "access token invalid");
-  if (path == "me")
+  if (path == Wire::kSocialProfilePath)
     return TextResponse(request, http::status::ok,
                         JsonFields::Dump(
                             Wire::SocialProfile{account->socialId, account->name, account->firstName, account->email}
                                 .Write()),
                         "application/json");
-  if (path == "friends") {
+  if (path == Wire::kSocialFriendsPath) {
     const std::string other = parameters[Wire::SocialFriendRequest::kId];
     if (other.empty() || other == account->socialId || !_core.socialAccounts.Find(other))
       return ErrorResponse(request, http::status::bad_request, 3, "\"id\" must name another social account");
@@ -200,13 +200,13 @@ HttpResponse WebServices::Social(const HttpRequest& request, const std::string& 
 }
 
 HttpResponse WebServices::Store(const HttpRequest& request, const std::string& path) {
-  if (path == "products") {
+  if (path == Wire::kStoreProductsPath) {
     Wire::StoreProductList list;
     for (const auto& product : StoreCatalogue::Products())
       list.products.push_back({product.id, product.price, StoreCatalogue::kCurrency});
     return TextResponse(request, http::status::ok, JsonFields::Dump(list.Write()), "application/json");
   }
-  if (path == "purchase" && request.method() == http::verb::post) {
+  if (path == Wire::kStorePurchasePath && request.method() == http::verb::post) {
     auto body = JsonFields::ParseObject(request.body());
     const std::string product =
         body ? JsonFields::String(*body, Wire::StorePurchaseRequest::kProductId).value_or("") : "";

@@ -58,7 +58,7 @@ void LocalSocialNetwork::SignIn(const std::string& enteredName, const std::strin
                                 std::function<void(const SocialLoginResult&)> callback) {
   HttpCall call;
   call.method = "POST";
-  call.url = BuildSettings::SocialBase() + "login";
+  call.url = BuildSettings::SocialBase() + std::string(Wire::kSocialSignInPath);
   call.headers = {"Content-Type: application/json"};
   std::string name = enteredName.empty() ? "Zarvento Oyuncusu" : enteredName;
   std::string email =
