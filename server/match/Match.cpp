@@ -1,5 +1,6 @@
 #include "match/Match.h"
 #include "MatchMessages.h"
+#include "SocialNetworkMessages.h"
 
 #include <algorithm>
 #include <iostream>
@@ -49,8 +50,8 @@ bool Match::AddHuman(const Account& account) {
   seat.userId = account.userId;
   seat.name = account.Name();
   seat.pictureUrl = !account.avatarUrl.empty()      ? account.avatarUrl
-                    : !account.facebookId.empty() ? _services.baseUrl + "/pictures/" + account.facebookId +
-                                                        "/picture?type=large"
+                    : !account.facebookId.empty() ? _services.baseUrl + "/pictures/" +
+                                                        Wire::SocialLargePicturePath(account.facebookId)
                                                   : std::string();
   _seats.push_back(std::move(seat));
   return true;

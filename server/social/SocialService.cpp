@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "SocialNetworkMessages.h"
 #include "Protocol.h"
 #include "ServerCore.h"
 #include "AccountMessages.h"
@@ -73,7 +74,7 @@ json SocialService::UserJson(const std::string& userId) {
                   account->username,
                   account->Name(),
                   account->avatarUrl.empty() && !account->facebookId.empty()
-                      ? _core.baseUrl + "/pictures/" + account->facebookId + "/picture?type=large"
+                      ? _core.baseUrl + "/pictures/" + Wire::SocialLargePicturePath(account->facebookId)
                       : account->avatarUrl,
                   JsonFields::Dump(Wire::UserMetadata{account->lastTime, account->pushId}.Write()),
                   account->facebookId,
