@@ -239,7 +239,7 @@ Outcome<SocialService::Answer> SocialService::LinkSocial(const std::string& user
     return Answer{};
   }
   if (!_core.accounts.LinkFacebook(userId, social->socialId))
-    return WireError{6, "social account already linked to another player"};
+    return WireError{Wire::LinkSocialRequest::kTakenCode, std::string(Wire::LinkSocialRequest::kTakenMessage)};
   if (JsonFields::Bool(body, Wire::LinkSocialRequest::kImport).value_or(false)) {
     // The player's social friends who play become game friends at once.
     for (const auto& friendSocialId : _core.socialAccounts.FriendsOf(social->socialId)) {

@@ -3,6 +3,7 @@
 // prize, move an account linked elsewhere to this device, and sign out.
 #include "net/NetworkManager.h"
 
+#include "AccountMessages.h"
 #include "Leaderboard.h"
 #include "ProfileRpcPayloads.h"
 #include "core/UserModel.h"
@@ -117,7 +118,7 @@ Task NetworkManager::LinkFacebookRoutine(SocialAccessToken token) {
         });
     co_return;
   }
-  if (linked.error().message.find("already") != std::string::npos) {
+  if (Wire::LinkSocialRequest::IsTaken(linked.error().message)) {
     // The social-network account belongs to another game account: this device moves there.
     StartTask(ReplaceDeviceId(token));
     co_return;
