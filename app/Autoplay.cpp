@@ -7,7 +7,7 @@
 #include "core/events/MatchFoundEvent.h"
 #include "core/events/MatchmakingFailedEvent.h"
 #include "lobby/CarouselView.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "platform/bus/EventBus.h"
 #include "platform/loop/Time.h"

@@ -2,7 +2,7 @@
 
 #include "lobby/Carousel.h"
 #include "lobby/TableAreaManager.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Slider.h"
 

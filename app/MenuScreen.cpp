@@ -13,7 +13,7 @@
 #include "lobby/RoomSelectWidget.h"
 #include "lobby/TableAreaManager.h"
 #include "net/NetworkManager.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Image.h"

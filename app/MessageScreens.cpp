@@ -7,7 +7,7 @@
 #include "SceneAssembly.h"
 #include "core/UserModelManager.h"
 #include "lobby/MatchmakingManager.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/scene/GameObject.h"
 #include "screens/PopupManager.h"
 #include "screens/UIManager.h"

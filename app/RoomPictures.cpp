@@ -5,7 +5,7 @@
 #include "core/events/UpdateUserModel.h"
 #include "lobby/CarouselView.h"
 #include "lobby/MatchmakingManager.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Image.h"

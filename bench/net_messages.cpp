@@ -25,7 +25,7 @@
 #include "Protocol.h"
 #include "core/UserModelManager.h"
 #include "core/persistentlog/Logger.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "net/MessageReader.h"
 #include "net/NetworkManager.h"

@@ -27,7 +27,7 @@
 #include "core/events/PlayMyTimer.h"
 #include "core/events/PlayOpponentTimer.h"
 #include "core/persistentlog/Logger.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "net/ThrownCardResponse.h"
 #include "platform/bus/EventBus.h"

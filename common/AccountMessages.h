@@ -3,6 +3,7 @@
 // Each is answered with the cid alone.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,13 @@ struct LinkSocialRequest {
   std::string token;
   std::optional<bool> import;
   nlohmann::json Write() const;
+
+  // The error answer when the social account belongs to another player: the client knows it by
+  // this word in the message (and then moves the device to that player).
+  static constexpr int kTakenCode = 6;
+  static constexpr std::string_view kTakenMessage = "social account already linked to another player";
+  static constexpr std::string_view kTakenWord = "already";
+  static bool IsTaken(std::string_view errorMessage) { return errorMessage.find(kTakenWord) != std::string_view::npos; }
 };
 
 }  // namespace Wire

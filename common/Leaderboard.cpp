@@ -41,6 +41,11 @@ LeaderboardRecordList LeaderboardRecordList::Read(const json& j) {
 
 json LeaderboardMetadata::Write() const { return {{kDisplayName, displayName}, {kPp, pp}}; }
 
+LeaderboardMetadata LeaderboardMetadata::Read(std::string_view text) {
+  const json metadata = T::ParseObject(text).value_or(json::object());
+  return {T::Name(metadata, kDisplayName), T::Text(metadata, kPp)};
+}
+
 json LeaderboardRecordsListRequest::Write() const {
   return {{kLeaderboardId, leaderboardId}, {kLimit, limit}, {kCursor, cursor}};
 }

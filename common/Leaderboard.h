@@ -2,6 +2,7 @@
 // Leaderboards: the "leaderboard_records" answer to "leaderboard_records_list".
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,7 +34,10 @@ struct LeaderboardRecordList {
 struct LeaderboardMetadata {
   std::string displayName;
   std::string pp;  // picture address
+  bool operator==(const LeaderboardMetadata&) const = default;
   nlohmann::json Write() const;
+  // From a record's metadata text; text that is not a JSON object reads as empty.
+  static LeaderboardMetadata Read(std::string_view text);
 };
 
 // "leaderboard_records_list": top25, top25weekly or top25daily.

@@ -35,7 +35,10 @@ struct MatchStart {
   std::int64_t myChips = 0;
   std::string opponentName;  // read without control characters
   std::string myName;
-  std::string gameType;
+  std::string gameType;  // kNormal, kLobby or kFriend
+  static constexpr const char* kNormal = "normal";  // a search or a bot match
+  static constexpr const char* kLobby = "lobby";    // an own table joined from the lobby
+  static constexpr const char* kFriend = "friend";  // a friend table or a rematch
   std::string opponentId;
   std::int64_t gamePrize = 0;
   std::string myProfileUrl;

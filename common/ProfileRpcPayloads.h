@@ -60,7 +60,8 @@ struct ReplaceDeviceRequest {
 
 struct ReplaceDeviceAnswer {
   static constexpr const char* kOk = "ok";
-  std::string ok;  // "ok" when the device was moved
+  static constexpr const char* kMoved = "ok";  // the value of `ok` when the device was moved
+  std::string ok;
   bool operator==(const ReplaceDeviceAnswer&) const = default;
   nlohmann::json Write() const;
   static ReplaceDeviceAnswer Read(const nlohmann::json& j);

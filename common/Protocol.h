@@ -12,6 +12,9 @@ inline constexpr std::string_view kAuthDevicePath = "/v1/auth/device";
 inline constexpr std::string_view kSocketPath = "/v1/socket";
 // 200 while the server serves (a cluster node: while it reaches the cluster's bus), else 503.
 inline constexpr std::string_view kHealthPath = "/v1/health";
+// The socket's query: the session token, and whether the player appears online ("true"/"false")
+inline constexpr std::string_view kSocketToken = "token";
+inline constexpr std::string_view kSocketStatus = "status";
 
 // Envelope keys, client to server
 inline constexpr std::string_view kCid = "cid";

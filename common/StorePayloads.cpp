@@ -19,6 +19,10 @@ constexpr const char* kSignature = "signature";
 constexpr const char* kReceiptProductId = "productId";
 constexpr const char* kReceiptPurchaseToken = "purchaseToken";
 constexpr const char* kReceiptPurchaseTime = "purchaseTime";
+constexpr const char* kDeviceStore = "Store";
+constexpr const char* kDeviceTransactionId = "TransactionID";
+constexpr const char* kDevicePayload = "Payload";
+constexpr const char* kDevicePayloadReceipt = "json";
 }  // namespace
 
 std::optional<PaymentVerification> ReadPaymentVerification(const nlohmann::json& payload) {
@@ -78,6 +82,23 @@ nlohmann::json StoreReceipt::Write() const {
 StoreReceipt StoreReceipt::Read(const nlohmann::json& j) {
   return {Tolerant::Text(j, kReceiptProductId), Tolerant::Text(j, kReceiptPurchaseToken),
           Tolerant::Int64(j, kReceiptPurchaseTime)};
+}
+
+nlohmann::json DeviceReceipt::Write() const {
+  nlohmann::json payload = {{kDevicePayloadReceipt, receipt}, {kSignature, signature}};
+  return {{kDeviceStore, store}, {kDeviceTransactionId, transactionId}, {kDevicePayload, payload.dump()}};
+}
+DeviceReceipt DeviceReceipt::Read(std::string_view text) {
+  DeviceReceipt read;
+  auto outer = Tolerant::ParseObject(text);
+  if (!outer) return read;
+  read.store = Tolerant::Text(*outer, kDeviceStore);
+  read.transactionId = Tolerant::Text(*outer, kDeviceTransactionId);
+  if (auto payload = Tolerant::ParseObject(Tolerant::Text(*outer, kDevicePayload))) {
+    read.receipt = Tolerant::Text(*payload, kDevicePayloadReceipt);
+    read.signature = Tolerant::Text(*payload, kSignature);
+  }
+  return read;
 }
 
 }  // namespace Wire

@@ -2,10 +2,11 @@
 // The store's messages: the server's answers to the purchase verification RPCs
 // (google_verify_payment, google_verify_payment_ad, buy_remove_ad), the server's strict reading
 // of the verification request, and the store stand-in's web messages (/store/products,
-// /store/purchase).
+// /store/purchase) with the receipt the device's store hands the game.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,11 +38,16 @@ struct AdPaymentVerified {
 
 // buy_remove_ad's answer: {"ok": "ok"} when ads are removed, {"ok": ""} when refused.
 struct RemoveAdAnswer {
+  static constexpr const char* kEntitled = "ok";  // the value of `ok` when the ads are off
   std::string ok;
   bool operator==(const RemoveAdAnswer&) const = default;
   nlohmann::json Write() const;
   static RemoveAdAnswer Read(const nlohmann::json& j);
 };
+
+// The store stand-in's paths, below the store base (/store/).
+inline constexpr std::string_view kStoreProductsPath = "products";
+inline constexpr std::string_view kStorePurchasePath = "purchase";
 
 // GET /store/products: the store's products with their prices.
 struct StoreProductEntry {
@@ -81,6 +87,20 @@ struct StoreReceipt {
   bool operator==(const StoreReceipt&) const = default;
   nlohmann::json Write() const;
   static StoreReceipt Read(const nlohmann::json& j);
+};
+// The receipt the device's store hands the game for a purchase: the store's name, the purchase
+// token as its transaction id, and the store's receipt text (kept as the exact text it signed)
+// with its signature, nested as the text "Payload".
+struct DeviceReceipt {
+  std::string store;
+  std::string transactionId;
+  std::string receipt;  // the store's receipt text (a StoreReceipt)
+  std::string signature;
+  bool operator==(const DeviceReceipt&) const = default;
+  nlohmann::json Write() const;
+  // Tolerant: what cannot be read is empty (a payload that is no JSON object: receipt and
+  // signature; a text that is none: everything).
+  static DeviceReceipt Read(std::string_view text);
 };
 
 }  // namespace Wire

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/UserModel.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

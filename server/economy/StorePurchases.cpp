@@ -98,7 +98,7 @@ Outcome<std::string> StorePurchases::BuyRemoveAd(const std::string& userId) {
     if (product && product->removesAds) entitled = true;
   }
   if (entitled) _db.Prepare("UPDATE accounts SET remove_ad = 1 WHERE user_id = ?").Bind(1, userId).Run();
-  return JsonFields::Dump(Wire::RemoveAdAnswer{entitled ? "ok" : ""}.Write());
+  return JsonFields::Dump(Wire::RemoveAdAnswer{entitled ? Wire::RemoveAdAnswer::kEntitled : ""}.Write());
 }
 
 }  // namespace Server

@@ -1,5 +1,7 @@
 #include "match/BotProfile.h"
 
+#include "SocialNetworkMessages.h"
+
 namespace Server {
 
 BotProfile BotProfile::Make(const std::string& humanId, std::int64_t stake, const std::vector<std::string>& names,
@@ -12,7 +14,7 @@ BotProfile BotProfile::Make(const std::string& humanId, std::int64_t stake, cons
   bot.wins = static_cast<int>(20 + random() % 480);
   bot.lost = static_cast<int>(20 + random() % 480);
   bot.total = bot.wins + bot.lost + static_cast<int>(random() % 20);
-  bot.pictureUrl = baseUrl + "/pictures/bot" + std::to_string(random() % 50) + "/picture?type=large";
+  bot.pictureUrl = baseUrl + "/pictures/" + Wire::SocialLargePicturePath("bot" + std::to_string(random() % 50));
   return bot;
 }
 

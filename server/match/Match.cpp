@@ -1,5 +1,6 @@
 #include "match/Match.h"
 #include "MatchMessages.h"
+#include "SocialNetworkMessages.h"
 
 #include <algorithm>
 #include <iostream>
@@ -49,8 +50,8 @@ bool Match::AddHuman(const Account& account) {
   seat.userId = account.userId;
   seat.name = account.Name();
   seat.pictureUrl = !account.avatarUrl.empty()      ? account.avatarUrl
-                    : !account.facebookId.empty() ? _services.baseUrl + "/pictures/" + account.facebookId +
-                                                        "/picture?type=large"
+                    : !account.facebookId.empty() ? _services.baseUrl + "/pictures/" +
+                                                        Wire::SocialLargePicturePath(account.facebookId)
                                                   : std::string();
   _seats.push_back(std::move(seat));
   return true;
@@ -127,7 +128,7 @@ void Match::Start() {
     if (!_seats[i].bot) Send(static_cast<int>(i), Protocol::OpCode::kMatchStart, StartMessage(static_cast<int>(i), false));
   for (std::size_t i = 0; i < _seats.size(); ++i)
     if (!_seats[i].bot && !_seats[i].present) Away(_seats[i].userId);
-  ScheduleTurn(GameTypeOf(_kind) == "normal" ? _services.config.startGrace : 0);
+  ScheduleTurn(GameTypeOf(_kind) == Wire::MatchStart::kNormal ? _services.config.startGrace : 0);
 }
 
 void Match::ScheduleTurn(double grace) {

@@ -296,7 +296,7 @@ void MatchManager::HandleData(const std::string& userId, const std::string& matc
     // (no winner, nothing was staked). A quit needs no answer.
     if (opCode == Protocol::OpCode::kLeave)
       _services.hub.PushToUser(userId, Protocol::kMatchData,
-                               {{"match_id", matchId}, {"op_code", Protocol::OpCode::kMatchOver}, {"data", "{}"}});
+                               Wire::MatchState{matchId, Protocol::OpCode::kMatchOver, "{}", {}}.Write());
     return;
   }
   match.HandleData(userId, opCode, data);

@@ -89,7 +89,7 @@ void HttpSession::OnRead(beast::error_code ec, std::size_t) {
       Write(ErrorResponse(request, http::status::bad_request, 3, "a WebSocket upgrade is needed"));
       return;
     }
-    auto token = QueryParameters(TargetQuery(TargetOf(request)))["token"];
+    auto token = QueryParameters(TargetQuery(TargetOf(request)))[std::string(Protocol::kSocketToken)];
     auto userId = _handlers->socketUser(token);
     if (!userId) {
       Write(ErrorResponse(request, http::status::unauthorized, 16, "token invalid or expired"));

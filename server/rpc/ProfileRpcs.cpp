@@ -57,7 +57,7 @@ Outcome<std::string> ProfileRpcs::ReplaceDevice(const std::string& userId, const
   auto linked = _core.accounts.FindByFacebookId(*facebookId);
   if (!linked) return WireError::NotFound("no game account is linked to this social-network account");
   _core.accounts.AttachDevice(*deviceId, linked->userId);
-  return JsonFields::Dump(Wire::ReplaceDeviceAnswer{"ok"}.Write());
+  return JsonFields::Dump(Wire::ReplaceDeviceAnswer{Wire::ReplaceDeviceAnswer::kMoved}.Write());
 }
 
 Outcome<std::string> ProfileRpcs::FacebookPrize(const std::string& userId) {

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "SocialNetworkMessages.h"
 #include "Protocol.h"
 #include "ServerCore.h"
 #include "AccountMessages.h"
@@ -73,7 +74,7 @@ json SocialService::UserJson(const std::string& userId) {
                   account->username,
                   account->Name(),
                   account->avatarUrl.empty() && !account->facebookId.empty()
-                      ? _core.baseUrl + "/pictures/" + account->facebookId + "/picture?type=large"
+                      ? _core.baseUrl + "/pictures/" + Wire::SocialLargePicturePath(account->facebookId)
                       : account->avatarUrl,
                   JsonFields::Dump(Wire::UserMetadata{account->lastTime, account->pushId}.Write()),
                   account->facebookId,
@@ -238,7 +239,7 @@ Outcome<SocialService::Answer> SocialService::LinkSocial(const std::string& user
     return Answer{};
   }
   if (!_core.accounts.LinkFacebook(userId, social->socialId))
-    return WireError{6, "social account already linked to another player"};
+    return WireError{Wire::LinkSocialRequest::kTakenCode, std::string(Wire::LinkSocialRequest::kTakenMessage)};
   if (JsonFields::Bool(body, Wire::LinkSocialRequest::kImport).value_or(false)) {
     // The player's social friends who play become game friends at once.
     for (const auto& friendSocialId : _core.socialAccounts.FriendsOf(social->socialId)) {

@@ -9,6 +9,8 @@
 #include "ServerCore.h"
 #include "core/Crypto.h"
 #include "core/JsonFields.h"
+#include "SocialNetworkMessages.h"
+#include "StorageMessages.h"
 #include "StorePayloads.h"
 #include "economy/StoreCatalogue.h"
 #include "web/PngImage.h"
@@ -112,10 +114,11 @@ HttpResponse WebServices::Site(const HttpRequest& request, const std::string& na
 HttpResponse WebServices::Picture(const HttpRequest& request, const std::string& path) {
   const auto slash = path.find('/');
   const std::string id = path.substr(0, slash);
-  if (id.empty() || id.size() > 64 || slash == std::string::npos || path.substr(slash) != "/picture" ||
+  if (id.empty() || id.size() > 64 || slash == std::string::npos || path.substr(slash) != Wire::kSocialPicturePath ||
       !Protocol::IsSafeStoragePath(id))
     return ErrorResponse(request, http::status::not_found, 5, "not found");
-  const int size = QueryParameters(TargetQuery(TargetOf(request)))["type"] == "large" ? 200 : 50;
+  const int size =
+      QueryParameters(TargetQuery(TargetOf(request)))[Wire::kSocialPictureSize] == Wire::kSocialPictureLarge ? 200 : 50;
   return TextResponse(request, http::status::ok, PngImage::Avatar(id, size).Encode(), "image/png");
 }
 
@@ -149,7 +152,7 @@ HttpResponse WebServices::Storage(const HttpRequest& request, const std::string&
     if (_core.db.Changes() == 0)
       return ErrorResponse(request, http::status::forbidden, 7, "this object belongs to another player");
   }
-  return TextResponse(request, http::status::ok, JsonFields::Dump({{"bucket", bucket}, {"name", object}}),
+  return TextResponse(request, http::status::ok, JsonFields::Dump(Wire::StoredObject{bucket, object}.Write()),
                       "application/json");
 }
 
@@ -160,36 +163,34 @@ HttpResponse WebServices::Social(const HttpRequest& request, const std::string& 
       if (value.is_string()) parameters[key] = value.get<std::string>();
   constexpr std::string_view kBearer = "Bearer ";
   const std::string_view authorization = HeaderOf(request, http::field::authorization);
-  if (parameters["access_token"].empty() && authorization.substr(0, kBearer.size()) == kBearer)
-    parameters["access_token"] = std::string(authorization.substr(kBearer.size()));
+  if (parameters[Wire::kSocialAccessToken].empty() && authorization.substr(0, kBearer.size()) == kBearer)
+    parameters[Wire::kSocialAccessToken] = std::string(authorization.substr(kBearer.size()));
   const std::int64_t now = std::time(nullptr);
 
-  if (path == "login") {
-    const std::string name = parameters["name"].empty() ? "Zarvento Oyuncusu" : parameters["name"];
-    const std::string email = parameters["email"];
+  if (path == Wire::kSocialSignInPath) {
+    const std::string name =
+        parameters[Wire::SocialSignIn::kName].empty() ? "Zarvento Oyuncusu" : parameters[Wire::SocialSignIn::kName];
+    const std::string email = parameters[Wire::SocialSignIn::kEmail];
     if (email.empty() || email.size() > 128 || name.size() > 64)
       return ErrorResponse(request, http::status::bad_request, 3, "\"email\" is needed (and a short \"name\")");
     auto [account, token] = _core.socialAccounts.SignIn(name, email, now, _core.config.tokenTtlSeconds);
     return TextResponse(request, http::status::ok,
-                        JsonFields::Dump({{"access_token", token},
-                                          {"user_id", account.socialId},
-                                          {"name", account.name},
-                                          {"first_name", account.firstName},
-                                          {"email", account.email},
-                                          {"expires_in", _core.config.tokenTtlSeconds}}),
+                        JsonFields::Dump(Wire::SocialSignInAnswer{token, account.socialId, account.name,
+                                                                  account.firstName, account.email,
+                                                                  _core.config.tokenTtlSeconds}
+                                             .Write()),
                         "application/json");
   }
-  auto account = _core.socialAccounts.Verify(parameters["access_token"], now);
+  auto account = _core.socialAccounts.Verify(parameters[Wire::kSocialAccessToken], now);
   if (!account) return ErrorResponse(request, http::status::unauthorized, 16, "access token invalid");
-  if (path == "me")
+  if (path == Wire::kSocialProfilePath)
     return TextResponse(request, http::status::ok,
-                        JsonFields::Dump({{"id", account->socialId},
-                                          {"name", account->name},
-                                          {"first_name", account->firstName},
-                                          {"email", account->email}}),
+                        JsonFields::Dump(
+                            Wire::SocialProfile{account->socialId, account->name, account->firstName, account->email}
+                                .Write()),
                         "application/json");
-  if (path == "friends") {
-    const std::string other = parameters["id"];
+  if (path == Wire::kSocialFriendsPath) {
+    const std::string other = parameters[Wire::SocialFriendRequest::kId];
     if (other.empty() || other == account->socialId || !_core.socialAccounts.Find(other))
       return ErrorResponse(request, http::status::bad_request, 3, "\"id\" must name another social account");
     _core.socialAccounts.AddFriend(account->socialId, other);
@@ -199,13 +200,13 @@ HttpResponse WebServices::Social(const HttpRequest& request, const std::string& 
 }
 
 HttpResponse WebServices::Store(const HttpRequest& request, const std::string& path) {
-  if (path == "products") {
+  if (path == Wire::kStoreProductsPath) {
     Wire::StoreProductList list;
     for (const auto& product : StoreCatalogue::Products())
       list.products.push_back({product.id, product.price, StoreCatalogue::kCurrency});
     return TextResponse(request, http::status::ok, JsonFields::Dump(list.Write()), "application/json");
   }
-  if (path == "purchase" && request.method() == http::verb::post) {
+  if (path == Wire::kStorePurchasePath && request.method() == http::verb::post) {
     auto body = JsonFields::ParseObject(request.body());
     const std::string product =
         body ? JsonFields::String(*body, Wire::StorePurchaseRequest::kProductId).value_or("") : "";

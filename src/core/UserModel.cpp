@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LoginData.h"
+#include "SocialNetworkMessages.h"
 #include "WireRead.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/settings/BuildSettings.h"
@@ -90,5 +91,5 @@ void UserModel::SetFacebookId(std::string facebookId) {
 
 std::string UserModel::PictureUrlFor(const std::string& facebookId) {
   if (facebookId.empty()) return {};
-  return BuildSettings::SocialPictureBase() + facebookId + "/picture?type=large";
+  return BuildSettings::SocialPictureBase() + Wire::SocialLargePicturePath(facebookId);
 }

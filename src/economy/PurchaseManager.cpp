@@ -286,21 +286,14 @@ void PurchaseManager::RestorePurchases() {
 // --- receipts ------------------------------------------------------------------------------------
 
 std::string PurchaseManager::GetPurchaseToken(const std::string& receipt) {
-  auto outer = Wire::Tolerant::ParseObject(receipt);
-  if (!outer) return {};
-  auto payload = Wire::Tolerant::ParseObject(Wire::Tolerant::Text(*outer, "Payload"));
-  if (!payload) return {};
-  auto inner = Wire::Tolerant::ParseObject(Wire::Tolerant::Text(*payload, "json"));
+  auto inner = Wire::Tolerant::ParseObject(Wire::DeviceReceipt::Read(receipt).receipt);
   if (!inner) return {};
   return Wire::StoreReceipt::Read(*inner).purchaseToken;
 }
 
 std::string PurchaseManager::RedactedReceipt(const std::string& receipt) {
+  const Wire::DeviceReceipt read = Wire::DeviceReceipt::Read(receipt);
   std::string text = Replace(receipt, GetPurchaseToken(receipt));
-  if (auto outer = Wire::Tolerant::ParseObject(receipt)) {
-    text = Replace(text, Wire::Tolerant::Text(*outer, "TransactionID"));
-    if (auto payload = Wire::Tolerant::ParseObject(Wire::Tolerant::Text(*outer, "Payload")))
-      text = Replace(text, Wire::Tolerant::Text(*payload, "signature"));
-  }
-  return text;
+  text = Replace(text, read.transactionId);
+  return Replace(text, read.signature);
 }

@@ -7,7 +7,7 @@
 #include "core/events/UpdateUserModel.h"
 #include "core/events/YouAreTooGoodPopupEvent.h"
 #include "lobby/MenuRoomDetail.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/render/IPointerInput.h"
 #include "platform/bus/EventBus.h"
 #include "platform/loop/Time.h"

@@ -9,7 +9,7 @@
 #include "core/events/LoadingEvent.h"
 #include "core/utils/ChipUtils.h"
 #include "lobby/ILobbyNetwork.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "lobby/TableViewModel.h"
+#include "core/models/TableViewModel.h"
 #include "platform/scene/Behaviour.h"
 
 class Text;

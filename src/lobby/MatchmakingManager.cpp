@@ -11,7 +11,7 @@
 #include "core/events/StartMatchEvent.h"
 #include "core/events/StartMatchmakingEvent.h"
 #include "core/utils/ChipUtils.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "platform/bus/EventBus.h"
 #include "platform/scene/GameObject.h"
@@ -88,7 +88,7 @@ Task MatchmakingManager::ShowImage() {
 }
 
 void MatchmakingManager::CreateGameResponseFlow(const CreateGameResponse& e) {
-  if (e.IsReconnect() || e.GameType() == "friend" || e.GameType() == "lobby") {
+  if (e.IsReconnect() || e.GameType() == Wire::MatchStart::kFriend || e.GameType() == Wire::MatchStart::kLobby) {
     EventBus::Instance().Post(StartMatchEvent());
     EventBus::Instance().Post(LoadingEvent(false, LoadingWidgetManager::DEFAULT_TEXT));
     return;

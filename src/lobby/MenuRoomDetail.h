@@ -2,7 +2,7 @@
 // The prize and entry fee of the room the swipe carousel shows.
 #include <string>
 
-#include "lobby/Table.h"
+#include "core/models/Table.h"
 #include "platform/scene/Behaviour.h"
 
 class Text;

@@ -6,7 +6,7 @@
 #include "core/utils/ChipUtils.h"
 #include "lobby/Carousel.h"
 #include "lobby/MenuRoomDetail.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/scene/Text.h"
 

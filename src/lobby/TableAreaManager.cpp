@@ -2,7 +2,7 @@
 
 #include "lobby/ILobbyNetwork.h"
 #include "lobby/LobbyTableView.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/OpenTableList.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"

@@ -1,7 +1,8 @@
 // The session side of NetworkManager: endpoint, authentication, the socket and its watch, login
-// data, remote settings, presence, heartbeat, loss and quitting, and the match-state messages.
-// The match calls are in NetworkManagerMatch.cpp, the account and chip calls in
-// NetworkManagerAccount.cpp.
+// data, remote settings, presence, heartbeat, loss and quitting, and the match-state messages it
+// receives. The match calls (the thrown card among them) are in NetworkManagerMatch.cpp, the
+// account and chip calls in NetworkManagerAccount.cpp, profiles, leaderboards and the social
+// sign-in in NetworkManagerSocial.cpp, the pushes to friends in NetworkManagerInvites.cpp.
 #include "net/NetworkManager.h"
 
 #include "LoginData.h"
@@ -27,7 +28,7 @@
 #include "core/events/UpdateUserModel.h"
 #include "core/events/UserModelChangedEvent.h"
 #include "core/persistentlog/PistiLogger.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "net/CreateNextRoundResponse.h"
 #include "net/EndGameResponse.h"
@@ -549,14 +550,6 @@ void NetworkManager::ResponseFactory(const MatchState& message) {
     default:
       break;  // opcode 5 and unknown ones: the log line above is all
   }
-}
-
-void NetworkManager::ThrowCard(int cardNo) {
-  StartTask(SendMatchStateRoutine(Protocol::OpCode::kThrow, Wire::Throw{cardNo}.Write().dump()));
-}
-
-Task NetworkManager::SendMatchStateRoutine(std::int64_t opCode, std::string data) {
-  co_await SendMatchState(opCode, data);
 }
 
 // --- helpers ----------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "core/PlayerStatus.h"
 #include "Friends.h"
 #include "Protocol.h"
+#include "SocialNetworkMessages.h"
 #include "economy/IAdManager.h"
 #include "economy/ICampaignManager.h"
 #include "economy/IDailyBonusManager.h"
@@ -79,7 +80,7 @@ class NetworkManager : public Behaviour {
   // The app calls this when it quits: abandons a search, goes offline, starts closing the socket.
   void OnApplicationQuit();
 
-  // --- session --------------------------------------------------------------------------------
+  // --- session (NetworkManager.cpp) ----------------------------------------------------------
   void Connect();
   void FirstConnect();
   // The lost-connection and server-update popups' button.
@@ -106,12 +107,13 @@ class NetworkManager : public Behaviour {
   void SetLoginFacebookAgain(bool value) { _loginFacebookAgain = value; }
   void StartFacebookLogin();
 
-  // --- match-state messages ---------------------------------------------------------------
+  // --- match-state messages (NetworkManager.cpp) ---------------------------------------------
   // One received message, on the main loop: logs it and posts its event.
   void ResponseFactory(const MatchState& message);
-  void ThrowCard(int cardNo);
 
-  // --- match calls ----------------------------------------------------------------------------
+  // --- match calls (NetworkManagerMatch.cpp) ---------------------------------------------------
+  // Opcode 3 with the card's number (a tapped card, through the table's ITableNetwork).
+  void ThrowCard(int cardNo);
   void FindMatch(int roomId, int point);
   void CreateMatch(int roomId, std::int64_t bet, int points, bool fromLobby);
   void JoinGame(const std::string& gameId, std::int64_t bet);
@@ -140,11 +142,11 @@ class NetworkManager : public Behaviour {
   // The administrators' message ("send_admin_message"); nothing waits for the answer.
   void SendAdminNotf(const std::string& userId, const std::string& title, const std::string& content);
 
-  // --- friends' presence --------------------------------------------------------------------
+  // --- friends' presence (NetworkManager.cpp) -----------------------------------------------
   void JoinStream();
   void SubscribeStream();
 
-  // --- account and chips --------------------------------------------------------------------
+  // --- account and chips (NetworkManagerAccount.cpp) -------------------------------------------
   // `chip`: the amount as a decimal text.
   void AddChip(const std::string& chip);
   void JustAddChip(const std::string& chip);
@@ -188,9 +190,9 @@ class NetworkManager : public Behaviour {
   // The social network's answer to a sign-in: link, read the profile, or move the account here.
   void AuthCallback(const SocialLoginResult& result);
   void LogoutFacebook();
-  static constexpr std::string_view kMeQuery = "/me?fields=name,email,first_name";
+  static constexpr std::string_view kMeQuery = Wire::SocialProfile::kQuery;
 
-  // --- problem reports ----------------------------------------------------------------------
+  // --- problem reports (NetworkManagerAccount.cpp) -------------------------------------------
   void SendFeedbackToServer(bool isBuy, bool showPopup, bool isBuyFail);
   // Posts FeedbackResultEvent on the main loop (callable from any thread).
   void ResultProcess(bool isSuccess);
@@ -265,6 +267,42 @@ class NetworkManager : public Behaviour {
   // The presences of a joined match other than the player's own.
   static int OtherPresenceCount(const Match& match);
   Future<Match> Join(const std::string& matchId, const std::map<std::string, std::string>& metadata);
+  // One way into a match, for JoinAndAnnounce: what is joined, what a refusal undoes and says,
+  // and what a joined match announces, each step in the order listed.
+  struct JoinWay {
+    std::string matchId;
+    std::map<std::string, std::string> metadata;  // the room's stake and id; empty to rejoin
+    bool searching = false;  // the join ends a search: matchmaking from the join on
+    bool cover = false;      // a loading cover is up: it goes on either outcome
+    // refused: this line (with the error's text after it when `withError`), matchmaking off
+    // and MatchmakingFailedEvent when `failsSearch`, the saved match forgotten when `forget`,
+    // the cover down, then `refused` when set
+    std::string refusedLine;
+    bool withError = false;
+    bool failsSearch = false;
+    bool forget = false;
+    std::function<void()> refused;
+    // joined: the match kept, status InGame now when `inGameAtJoin`, this line, `stillOn`
+    // (false: the routine ends there, nothing announced), the current room when `room`, the
+    // stake when `bet`, the match saved when `save`, the lobby flag when `fromLobby`,
+    // MatchFoundEvent, StartMatchEvent when `startTable`, the cover down, status InGame when
+    // `inGameAtStart`
+    bool inGameAtJoin = false;
+    std::string joinedLine;
+    std::function<bool()> stillOn;
+    std::optional<int> room;
+    std::optional<std::int64_t> bet;
+    bool save = false;
+    bool fromLobby = false;
+    bool rejoined = false;  // MatchFoundEvent's IsReconnect
+    bool created = false;   // MatchFoundEvent's IsCreatedMatch
+    bool startTable = false;
+    bool inGameAtStart = false;
+  };
+  // Joins the way's match and says so (or undoes what the way began); completes with whether
+  // the match was announced.
+  Future<bool> JoinAndAnnounce(JoinWay way);
+  Task JoinAndAnnounceRoutine(JoinWay way, Promise<bool> announced);
   std::map<std::string, std::string> JoinMetadata(int roomId) const;
   bool HasSavedMatch() const;
   std::string SavedMatchId() const;

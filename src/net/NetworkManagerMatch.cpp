@@ -1,5 +1,6 @@
-// NetworkManager's match calls: search, table creation, joining, friend games and rematches,
-// resumption, the bot route, the open-table list, leaving and quitting the search.
+// NetworkManager's match calls: search, table creation, joining (all through JoinAndAnnounce),
+// friend games and rematches, resumption, the bot route, the open-table list, the thrown card,
+// leaving and quitting the search.
 #include <iostream>
 
 #include "MatchRpcPayloads.h"
@@ -16,7 +17,7 @@
 #include "core/events/WaitingForDuello.h"
 #include "core/events/YouAreTooGoodPopupEvent.h"
 #include "core/persistentlog/PistiLogger.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/NetworkManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -65,6 +66,47 @@ Future<Match> NetworkManager::Join(const std::string& matchId, const std::map<st
   return _socket->JoinMatch(matchId, metadata);
 }
 
+// --- the one way into a match -----------------------------------------------------------------
+
+Future<bool> NetworkManager::JoinAndAnnounce(JoinWay way) {
+  Promise<bool> announced;
+  StartTask(JoinAndAnnounceRoutine(std::move(way), announced));
+  return announced.GetFuture();
+}
+
+Task NetworkManager::JoinAndAnnounceRoutine(JoinWay way, Promise<bool> announced) {
+  if (way.searching) _isMatchmaking = true;
+  auto joined = co_await Join(way.matchId, way.metadata);
+  if (!joined) {
+    if (!way.refusedLine.empty()) Log(way.refusedLine + (way.withError ? joined.error().message : std::string()));
+    if (way.failsSearch) {
+      _isMatchmaking = false;
+      Post(MatchmakingFailedEvent());
+    }
+    if (way.forget) DeleteSavedMatch();
+    if (way.cover) Post(LoadingEvent(false, kLoading));
+    if (way.refused) way.refused();
+    announced.Complete(false);
+    co_return;
+  }
+  _matchInfo = joined.value();
+  if (way.inGameAtJoin) UpdateStatus(PlayerStatus::InGame);
+  if (!way.joinedLine.empty()) Log(way.joinedLine);
+  if (way.stillOn && !way.stillOn()) {
+    announced.Complete(false);
+    co_return;
+  }
+  if (way.room) TableManager::SetCurrentRoom(*way.room);
+  if (way.bet) UserModelManager::SetMatchBet(*way.bet);
+  if (way.save) SaveMatch(way.matchId);
+  if (way.fromLobby) TableManager::SetFromLobby(true);
+  Post(MatchFoundEvent(way.matchId, way.rejoined, way.created, false));
+  if (way.startTable) Post(StartMatchEvent());
+  if (way.cover) Post(LoadingEvent(false, kLoading));
+  if (way.inGameAtStart) UpdateStatus(PlayerStatus::InGame);
+  announced.Complete(true);
+}
+
 // --- search -----------------------------------------------------------------------------------
 
 void NetworkManager::FindMatch(int roomId, int point) { StartTask(FindMatchRoutine(roomId, point)); }
@@ -100,20 +142,17 @@ Task NetworkManager::FindMatchRoutine(int roomId, int point) {
     co_return;
   }
   std::string matchId = answer.value();
-  _isMatchmaking = true;
-  auto joined = co_await Join(matchId, JoinMetadata(roomId));
-  if (!joined) {
-    Log("Match Error. Id : " + joined.error().message);
-    _isMatchmaking = false;
-    Post(MatchmakingFailedEvent());
-    co_return;
-  }
-  _matchInfo = joined.value();
-  UpdateStatus(PlayerStatus::InGame);
-  UserModelManager::SetMatchBet(room->Bet());
-  Log("Match Joined. Room Id : " + std::to_string(roomId) + " Match Id : " + matchId);
-  SaveMatch(matchId);
-  Post(MatchFoundEvent(matchId, false, false, false));
+  JoinWay way{.matchId = matchId,
+              .metadata = JoinMetadata(roomId),
+              .searching = true,
+              .refusedLine = "Match Error. Id : ",
+              .withError = true,
+              .failsSearch = true,
+              .inGameAtJoin = true,
+              .joinedLine = "Match Joined. Room Id : " + std::to_string(roomId) + " Match Id : " + matchId,
+              .bet = room->Bet(),
+              .save = true};
+  co_await JoinAndAnnounce(std::move(way));
 }
 
 // --- table creation and joining ---------------------------------------------------------------
@@ -141,23 +180,20 @@ Task NetworkManager::CreateMatchRoutine(int roomId, std::int64_t bet, int points
     co_return;
   }
   std::string matchId = answer.value();
-  _isMatchmaking = true;
-  auto joined = co_await Join(matchId, JoinMetadata(roomId));
-  if (!joined) {
-    Log("Match Error. Id : " + joined.error().message);
-    _isMatchmaking = false;
-    Post(MatchmakingFailedEvent());
-    Post(LoadingEvent(false, kLoading));
-    co_return;
-  }
-  _matchInfo = joined.value();
-  UpdateStatus(PlayerStatus::InGame);
-  Log("Match Joined. Room Id : " + std::to_string(roomId) + " Match Id : " + matchId);
-  SaveMatch(matchId);
-  TableManager::SetFromLobby(true);
-  UserModelManager::SetMatchBet(bet);
-  Post(MatchFoundEvent(matchId, false, true, false));
-  Post(LoadingEvent(false, kLoading));
+  JoinWay way{.matchId = matchId,
+              .metadata = JoinMetadata(roomId),
+              .searching = true,
+              .cover = true,
+              .refusedLine = "Match Error. Id : ",
+              .withError = true,
+              .failsSearch = true,
+              .inGameAtJoin = true,
+              .joinedLine = "Match Joined. Room Id : " + std::to_string(roomId) + " Match Id : " + matchId,
+              .bet = bet,
+              .save = true,
+              .fromLobby = true,
+              .created = true};
+  co_await JoinAndAnnounce(std::move(way));
 }
 
 void NetworkManager::JoinGame(const std::string& gameId, std::int64_t bet) {
@@ -176,16 +212,12 @@ void NetworkManager::JoinMatch(const std::string& matchId) { StartTask(JoinMatch
 
 Task NetworkManager::JoinMatchRoutine(std::string matchId) {
   Post(LoadingEvent(true, kLoading));
-  auto joined = co_await Join(matchId, {});
-  if (!joined) {
-    Log("Can not join match");
-    Post(LoadingEvent(false, kLoading));
-    co_return;
-  }
-  _matchInfo = joined.value();
-  Log("Join match. Id : " + matchId);
-  Post(LoadingEvent(false, kLoading));
-  Post(MatchFoundEvent(matchId, true, false, false));
+  JoinWay way{.matchId = matchId,
+              .cover = true,
+              .refusedLine = "Can not join match",
+              .joinedLine = "Join match. Id : " + matchId,
+              .rejoined = true};
+  co_await JoinAndAnnounce(std::move(way));
 }
 
 // --- resumption and the bot route -------------------------------------------------------------
@@ -200,17 +232,13 @@ void NetworkManager::CheckMatch() {
 }
 
 Task NetworkManager::CheckMatchRoutine(std::string matchId) {
-  auto joined = co_await Join(matchId, {});
-  if (!joined) {
-    Log("Reconnect Match Ended");
-    DeleteSavedMatch();
-    Post(LoadingEvent(false, kLoading));
-    co_return;
-  }
-  _matchInfo = joined.value();
-  Log("Game Routing To Reconnect. Id : " + matchId);
-  Post(LoadingEvent(false, kLoading));
-  Post(MatchFoundEvent(matchId, true, false, false));
+  JoinWay way{.matchId = matchId,
+              .cover = true,
+              .refusedLine = "Reconnect Match Ended",
+              .forget = true,
+              .joinedLine = "Game Routing To Reconnect. Id : " + matchId,
+              .rejoined = true};
+  co_await JoinAndAnnounce(std::move(way));
 }
 
 void NetworkManager::RouteToBotGame(const BotGameResponse& response) {
@@ -219,15 +247,10 @@ void NetworkManager::RouteToBotGame(const BotGameResponse& response) {
 
 Task NetworkManager::RouteToBotGameRoutine(std::string matchId) {
   Log("Game Routing To Bot. Id : " + matchId);
+  // Saved before the join: a bot match the join misses is resumed (or forgotten) later.
   SaveMatch(matchId);
-  auto joined = co_await Join(matchId, {});
-  if (!joined) {
-    _isMatchmaking = false;
-    Post(MatchmakingFailedEvent());
-    co_return;
-  }
-  _matchInfo = joined.value();
-  Post(MatchFoundEvent(matchId, false, false, false));
+  JoinWay way{.matchId = matchId, .failsSearch = true};
+  co_await JoinAndAnnounce(std::move(way));
 }
 
 // --- lobby ------------------------------------------------------------------------------------
@@ -289,6 +312,14 @@ Task NetworkManager::CancelWaitingTableRoutine() {
   UpdateStatus(PlayerStatus::Online);
 }
 
+void NetworkManager::ThrowCard(int cardNo) {
+  StartTask(SendMatchStateRoutine(Protocol::OpCode::kThrow, Wire::Throw{cardNo}.Write().dump()));
+}
+
+Task NetworkManager::SendMatchStateRoutine(std::int64_t opCode, std::string data) {
+  co_await SendMatchState(opCode, data);
+}
+
 Future<Unit> NetworkManager::SendMatchState(std::int64_t opCode, const std::string& data) {
   if (!_socket || !_matchInfo) return MakeReadyFuture<Unit>(Error{"no match", 0});
   return _socket->SendMatchState(_matchInfo->matchId, opCode, data, _matchInfo->presences);
@@ -329,37 +360,36 @@ Task NetworkManager::PlayMatchWithFriendRoutine(int roomId, std::string uid, boo
     }
     matchId = answer.value();
   }
-  _isMatchmaking = true;
-  auto joined = co_await Join(matchId, JoinMetadata(roomId));
-  if (!joined) {
-    Log("Play with friend match Error. Id : " + joined.error().message);
-    _isMatchmaking = false;
-    Post(MatchmakingFailedEvent());
-    Post(LoadingEvent(false, kLoading));
-    DeleteSavedMatch();
-    if (uim) uim->ReturnToLobby(false);
-    result.Complete(false);
-    co_return;
-  }
-  _matchInfo = joined.value();
-  Log("Play With Friend Match Joined. Id : " + matchId);
-
-  if (!isCreator && OtherPresenceCount(*_matchInfo) == 0) {
+  auto friendStillThere = [this, isCreator, matchId] {
+    if (isCreator || OtherPresenceCount(*_matchInfo) > 0) return true;
     Log("Play with friend but friend left game. Terminating. Match id : " + matchId);
     QuitMatchmaking();
     Post(LoadingEvent(false, kLoading));
     Post(StartAlreadyEvent());
+    return false;
+  };
+  JoinWay way{.matchId = matchId,
+              .metadata = JoinMetadata(roomId),
+              .searching = true,
+              .cover = true,
+              .refusedLine = "Play with friend match Error. Id : ",
+              .withError = true,
+              .failsSearch = true,
+              .forget = true,
+              .refused = [this] { if (uim) uim->ReturnToLobby(false); },
+              .joinedLine = "Play With Friend Match Joined. Id : " + matchId,
+              .stillOn = friendStillThere,
+              .room = roomId,
+              // The friend table's stake is the room's: the invitation names it as the bet.
+              .bet = room->Bet(),
+              .save = true,
+              .startTable = true,
+              .inGameAtStart = true};
+  auto announced = co_await JoinAndAnnounce(std::move(way));
+  if (!announced || !announced.value()) {
     result.Complete(false);
     co_return;
   }
-
-  TableManager::SetCurrentRoom(roomId);
-  // The friend table's stake is the room's: the invitation names it as the bet.
-  UserModelManager::SetMatchBet(room->Bet());
-  SaveMatch(matchId);
-  Post(MatchFoundEvent(matchId, false, false, false));
-  Post(StartMatchEvent());
-  UpdateStatus(PlayerStatus::InGame);
   if (isCreator && !isDuello) {
     Log("Play with friend. Waiting opponent. Match id : " + matchId);
     Post(PlayWithFriendEvent(playWithFriend));

@@ -3,6 +3,7 @@
 // prize, move an account linked elsewhere to this device, and sign out.
 #include "net/NetworkManager.h"
 
+#include "AccountMessages.h"
 #include "Leaderboard.h"
 #include "ProfileRpcPayloads.h"
 #include "core/UserModel.h"
@@ -117,7 +118,7 @@ Task NetworkManager::LinkFacebookRoutine(SocialAccessToken token) {
         });
     co_return;
   }
-  if (linked.error().message.find("already") != std::string::npos) {
+  if (Wire::LinkSocialRequest::IsTaken(linked.error().message)) {
     // The social-network account belongs to another game account: this device moves there.
     StartTask(ReplaceDeviceId(token));
     co_return;
@@ -139,10 +140,9 @@ void NetworkManager::FacebookProfileAnswer(const SocialGraphResult& result, cons
     return;
   }
   if (!linkedBefore) ClaimFacebookPrizeFlow();
-  const std::string firstName = MessageReader::String(*profile, "first_name");
-  UserModelManager::UpdateUserModelForFacebook(firstName, token.tokenString, token.userId,
-                                               MessageReader::String(*profile, "email"),
-                                               MessageReader::String(*profile, "name"));
+  const Wire::SocialProfile read = Wire::SocialProfile::Read(*profile);
+  const std::string& firstName = read.firstName;
+  UserModelManager::UpdateUserModelForFacebook(firstName, token.tokenString, token.userId, read.email, read.name);
   Post(UpdateUserModel());
   UpdateUserName(firstName, UserModelManager::PpUrl());
   Post(LoadingEvent(false, kLoading));
@@ -159,7 +159,7 @@ Task NetworkManager::ReplaceDeviceId(SocialAccessToken token) {
       Wire::ReplaceDeviceRequest{token.userId, Application::DeviceUniqueIdentifier(), token.tokenString}.Write();
   auto answer = co_await Rpc(Protocol::Rpc::kReplaceDevice, request.dump());
   auto parsed = answer ? MessageReader::ParseObject(answer.value()) : std::nullopt;
-  if (!parsed || Wire::ReplaceDeviceAnswer::Read(*parsed).ok != "ok") {
+  if (!parsed || Wire::ReplaceDeviceAnswer::Read(*parsed).ok != Wire::ReplaceDeviceAnswer::kMoved) {
     Log("Replace device refused.");
     Post(LoadingEvent(false, kLoading));
     Post(FacebookEvent(false));

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lobby/TableViewModel.h"
+#include "core/models/TableViewModel.h"
 
 class OpenTableList {
  public:

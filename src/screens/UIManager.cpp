@@ -34,7 +34,7 @@
 #include "core/utils/ChipUtils.h"
 #include "economy/IAdManager.h"
 #include "economy/IPurchaseManager.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "net/CreateNextRoundResponse.h"
 #include "net/ThrownCardResponse.h"

@@ -5,7 +5,7 @@
 
 #include "core/UserModelManager.h"
 #include "core/events/PlayWithFriendFromList.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/NetworkManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/scene/Button.h"

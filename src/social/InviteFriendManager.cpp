@@ -10,7 +10,7 @@
 #include "core/events/UpdateFriendStatus.h"
 #include "core/events/UpdateInviteFriendListEvent.h"
 #include "core/persistentlog/PistiLogger.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/MessageReader.h"
 #include "net/NetworkManager.h"
 #include "platform/bus/EventBus.h"

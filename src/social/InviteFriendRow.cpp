@@ -4,7 +4,7 @@
 
 #include "core/UserModelManager.h"
 #include "core/events/PlayWithFriendFromList.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/CloneMap.h"

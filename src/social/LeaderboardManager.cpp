@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "WireRead.h"
+#include "Leaderboard.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Image.h"
@@ -12,8 +12,6 @@
 namespace {
 constexpr const char* kSelectedFace = "UI/button";
 constexpr const char* kTabFace = "UI/button_dark";
-constexpr const char* kDisplayName = "display_name";
-constexpr const char* kPp = "pp";
 constexpr Color kInkOnGold = Color::FromBytes(74, 42, 4);
 }  // namespace
 
@@ -59,9 +57,8 @@ void LeaderboardManager::Apply(const Records& records, int count) {
     if (record.rank < 1 || record.rank > static_cast<std::int64_t>(Users.size())) continue;
     LeaderboardUser* row = Users[static_cast<std::size_t>(record.rank - 1)];
     if (!row) continue;
-    auto metadata = Wire::Tolerant::ParseObject(record.metadata).value_or(nlohmann::json::object());
-    row->Initalize(Wire::Tolerant::Name(metadata, kDisplayName), Wire::Tolerant::Text(metadata, kPp),
-                   std::to_string(record.score));
+    auto metadata = Wire::LeaderboardMetadata::Read(record.metadata);
+    row->Initalize(metadata.displayName, metadata.pp, std::to_string(record.score));
   }
   if (count > kRows - 1) return;
   for (std::size_t i = static_cast<std::size_t>(count < 0 ? 0 : count); i < Users.size(); ++i)

@@ -14,7 +14,7 @@
 #include "core/events/ShowDuelloResponse.h"
 #include "core/persistentlog/PistiLogger.h"
 #include "core/utils/Constants.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/ucss/HTTPProtocol.h"
 #include "net/ucss/UCSS.h"
 #include "platform/bus/EventBus.h"

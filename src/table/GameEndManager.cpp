@@ -4,7 +4,7 @@
 
 #include "core/UserModelManager.h"
 #include "core/utils/ChipUtils.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/ucss/DownloadImageManager.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"

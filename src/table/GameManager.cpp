@@ -16,7 +16,7 @@
 #include "core/events/UpdatePileCountEvent.h"
 #include "core/events/WaitingForDuello.h"
 #include "core/persistentlog/PistiLogger.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "net/CreateNextRoundResponse.h"
 #include "net/EndGameResponse.h"
@@ -260,7 +260,7 @@ Task GameManager::CreateGame(CreateGameResponse response) {
   bool isReconnect = response.IsReconnect();
   if (!isReconnect) {
     _isFirstCollect = true;
-    if (response.GameType() == "normal") {
+    if (response.GameType() == Wire::MatchStart::kNormal) {
       // The matchmaking screen plays its opponent-found sequence meanwhile.
       co_await Task::Wait(5.0);
     } else {

@@ -14,7 +14,7 @@
 #include "economy/CampaignManager.h"
 #include "economy/DailyBonusManager.h"
 #include "economy/FTManager.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/NetworkManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/loop/MainLoop.h"

@@ -16,6 +16,7 @@
 #include "platform/loop/MainLoop.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "support/ProcessState.h"
 
 namespace {
 
@@ -152,14 +153,8 @@ TEST_F(EmbeddedServerTest, StartFailuresSayWhyAndLeaveNothingRunning) {
 // when the port had to change.
 class EmbeddedServerWatchTest : public EmbeddedServerTest {
  protected:
-  void SetUp() override {
-    EmbeddedServerTest::SetUp();
-    MainLoop::Instance().Reset();
-    Scene::Reset();
-  }
   void TearDown() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
+    ProcessState::Reset();
     EmbeddedServerTest::TearDown();
   }
   EmbeddedServerWatch* Watch(EmbeddedServer& server) {
@@ -175,6 +170,7 @@ class EmbeddedServerWatchTest : public EmbeddedServerTest {
     }
   }
 
+  ProcessState state;
   std::vector<std::string> moves;
 };
 

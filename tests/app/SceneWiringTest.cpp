@@ -17,7 +17,7 @@
 #include "social/MessageManager.h"
 #include "social/FriendManager.h"
 #include "lobby/CarouselView.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/MainThreadDispatcher.h"

@@ -70,6 +70,7 @@ TEST_F(TurnCueTest, TheBarRunsDownWithTheTimerAndTheColourTurnsFromGreenToRed) {
 }
 
 TEST(CaptureStack, TheStackGrowsWithTheCountAndShowsNothingForNone) {
+  ProcessState state;
   struct Case {
     const char* text;
     int backs;
@@ -78,7 +79,6 @@ TEST(CaptureStack, TheStackGrowsWithTheCountAndShowsNothingForNone) {
   for (const Case& c : cases) EXPECT_EQ(CaptureStack::BacksFor(c.text, 3), c.backs) << c.text;
   EXPECT_EQ(CaptureStack::BacksFor("52", 2), 2) << "never more than the backs there are";
 
-  Scene::Reset();
   GameObject* o = GameObject::Create("Captured");
   auto* stack = o->AddComponent<CaptureStack>();
   stack->count = GameObject::Create("Count", o)->AddComponent<Text>();
@@ -91,8 +91,6 @@ TEST(CaptureStack, TheStackGrowsWithTheCountAndShowsNothingForNone) {
   stack->count->text = "0";  // a new match
   MainLoop::Instance().RunFrames(1);
   for (Image* back : stack->backs) EXPECT_FALSE(back->gameObject()->activeSelf());
-  Scene::Reset();
-  MainLoop::Instance().Reset();
 }
 
 }  // namespace

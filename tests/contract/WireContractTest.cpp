@@ -27,6 +27,8 @@
 #include "Presence.h"
 #include "PushRpcPayloads.h"
 #include "SessionRpcPayloads.h"
+#include "SocialNetworkMessages.h"
+#include "StorageMessages.h"
 #include "StorePayloads.h"
 #include "WheelMessages.h"
 #include "Protocol.h"
@@ -445,6 +447,20 @@ TEST(WireCatalogue, EveryTypeReadsBackWhatItsWriterWrote) {
          return Wire::AdminMessagePayload::Read(json::parse(value.Write().dump())) == value;
        }},
       {"ChipBalance", [&] { return same(Wire::ChipBalance{9'000'000'000}); }},
+      {"DeviceReceipt", [&] {
+         Wire::DeviceReceipt value{"GooglePlay", "tok-12345678", R"({"purchaseToken":"tok-12345678"})", "sig-12345678"};
+         return Wire::DeviceReceipt::Read(value.Write().dump()) == value;
+       }},
+      {"LeaderboardMetadata", [&] {
+         Wire::LeaderboardMetadata value{"Ayşe", "http://p/a"};
+         return Wire::LeaderboardMetadata::Read(value.Write().dump()) == value;
+       }},
+      {"SocialSignInAnswer", [&] {
+         return same(Wire::SocialSignInAnswer{"at", "s1", "Ayşe Yıldız", "Ayşe", "a@b.c", 604800}) &&
+                same(Wire::SocialSignInAnswer{"at", "s1", "Ayşe Yıldız", "Ayşe", "a@b.c", std::nullopt});
+       }},
+      {"SocialProfile", [&] { return same(Wire::SocialProfile{"s1", "Ayşe Yıldız", "Ayşe", "a@b.c"}); }},
+      {"StoredObject", [&] { return same(Wire::StoredObject{"zarvento", "logs/u1.txt"}); }},
       {"BuyChipsPayload", [&] {
          Wire::BuyChipsPayload plain{"100", "Ad Watched", std::nullopt}, refund{"200", "Ad Watched", "last_chance"};
          auto back = [](const Wire::BuyChipsPayload& p) { return Wire::BuyChipsPayload::ReadStrict(json::parse(p.Write().dump())); };

@@ -18,13 +18,11 @@ class ButtonLoggerTest : public CoreFixture {
  protected:
   void SetUp() override {
     CoreFixture::SetUp();
-    Scene::Reset();
     DeviceLocale::SetLongTimeFormat("%H:%M:%S");
     EventBus::Instance().Subscribe(this, &ButtonLoggerTest::OnSound);
   }
   void TearDown() override {
     EventBus::Instance().UnsubscribeAll(this);
-    Scene::Reset();
     CoreFixture::TearDown();
   }
   void OnSound(const Events::ButtonSoundEvent&) { ++sounds; }

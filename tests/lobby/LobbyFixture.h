@@ -18,7 +18,7 @@
 #include "core/events/PlayMmTickSoundEvent.h"
 #include "core/events/StartMatchEvent.h"
 #include "lobby/ILobbyNetwork.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/render/IPointerInput.h"

@@ -4,7 +4,7 @@
 
 #include "core/UserModel.h"
 #include "core/UserModelManager.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 
 namespace {
 

@@ -378,5 +378,51 @@ TEST_F(MatchCalls, FailedBotRouteReportsMatchmakingFailed) {
   EXPECT_FALSE(nm->IsMatchmaking());
 }
 
+// Every way into a match goes through one join routine: a refused join keeps no match, takes
+// down the loading cover the way raised, ends the search only where one was running, and keeps
+// the saved match only where it was saved before the join (the bot route, resumed later).
+TEST_F(MatchCalls, EveryWayIntoAMatchUndoesWhatItBeganWhenTheJoinIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(NetworkManager&)> call;
+    size_t searchesFailed;
+    bool coverDown;  // a loading cover went up and must end hidden
+    bool savedAfter;
+  };
+  const Case cases[] = {
+      {"search", [](NetworkManager& n) { n.FindMatch(1, 51); }, 1, false, false},
+      {"own table", [](NetworkManager& n) { n.CreateMatch(1, 2500, 51, false); }, 1, true, false},
+      {"open table", [](NetworkManager& n) { n.JoinGame("m-1", 100); }, 0, true, false},
+      {"resumption", [](NetworkManager& n) {
+         PlayerPrefs::SetString("match_id", "saved-1");
+         n.CheckMatch();
+       }, 0, true, false},
+      {"bot route", [](NetworkManager& n) { n.RouteToBotGame(BotGameResponse(nlohmann::json{{"bot_match", "b-1"}})); },
+       1, false, true},
+      {"friend table", [](NetworkManager& n) { n.PlayMatchWithFriend(1, "u2", false, false, "", "f-9"); }, 1, true,
+       false},
+  };
+  StartWithChips(5000);
+  Socket().Fail("match_join", Error{"match not found", 4});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::DeleteKey("match_id");
+    Recorder<MatchmakingFailedEvent> failed;
+    Recorder<MatchFoundEvent> found;
+    Recorder<LoadingEvent> loading;
+    c.call(*nm);
+    Run(0.1);
+    EXPECT_EQ(found.count(), 0u);
+    EXPECT_EQ(failed.count(), c.searchesFailed);
+    EXPECT_FALSE(nm->IsMatchmaking());
+    EXPECT_FALSE(nm->MatchInfo().has_value());
+    EXPECT_EQ(PlayerPrefs::HasKey("match_id"), c.savedAfter);
+    if (c.coverDown) {
+      ASSERT_FALSE(loading.events.empty());
+      EXPECT_FALSE(loading.last().IsActive());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nmtest

@@ -20,7 +20,7 @@
 #include "economy/ICampaignManager.h"
 #include "economy/IDailyBonusManager.h"
 #include "economy/IFTManager.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/ILobbyTableList.h"
 #include "net/INetworkScreens.h"
 #include "net/NetworkManager.h"

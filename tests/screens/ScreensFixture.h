@@ -14,7 +14,7 @@
 #include "core/UserModel.h"
 #include "core/UserModelManager.h"
 #include "core/persistentlog/Logger.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/MainThreadDispatcher.h"

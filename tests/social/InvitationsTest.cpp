@@ -10,7 +10,7 @@
 #include "core/events/PlayWithMeEvent.h"
 #include "core/events/UpdateFriendStatus.h"
 #include "core/utils/Constants.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/NetworkManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/scene/Button.h"

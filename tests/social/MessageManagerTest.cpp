@@ -13,7 +13,7 @@
 #include "core/events/PlayWithMeEvent.h"
 #include "core/events/ShowDuelloRequest.h"
 #include "core/events/ShowDuelloResponse.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/gameserver/ScriptedSocket.h"
 #include "platform/loop/MainLoop.h"

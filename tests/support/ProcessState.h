@@ -7,7 +7,7 @@
 // nothing behind. The fixture's TearDown calls Reset() as well: the scene's objects may point at
 // the test's own members, which go before the fixture's first member does.
 #include "core/UserModelManager.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/MainThreadDispatcher.h"

@@ -11,6 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "table/Card.h"
 #include "table/Particule.h"
+#include "support/ProcessState.h"
 #include "table/TableScene.h"
 
 using nlohmann::json;
@@ -281,6 +282,7 @@ namespace {
 using namespace tabletest;
 
 TEST(Particule, DriftsTowardsRandomTargetByFrameFraction) {
+  ProcessState state;
   ResetTableWorld("me-1");
   GameObject* dot = GameObject::Create("Particle");
   auto* particle = dot->AddComponent<Particule>();
@@ -303,7 +305,6 @@ TEST(Particule, DriftsTowardsRandomTargetByFrameFraction) {
   dot->transform().SetLocalPosition(target);  // arrived: a new target is picked
   MainLoop::Instance().RunFrames(200);
   EXPECT_NE(particle->NewPosition(), target);
-  Scene::Reset();
 }
 
 }  // namespace

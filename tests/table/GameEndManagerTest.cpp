@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/events/AdInfoEvent.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "platform/bus/EventBus.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/scene/Button.h"

@@ -7,7 +7,7 @@
 #include "CardTable.h"
 #include "core/UserModelManager.h"
 #include "core/utils/ChipUtils.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "net/ThrownCardResponse.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -44,8 +44,8 @@ Future<Unit> Socket::Connect(const Session& session, bool appearOnline, int time
   }
   Promise<Unit> promise;
   std::string target(Protocol::kSocketPath);
-  target.append("?token=").append(UrlEncode(session.Token()));
-  target.append(appearOnline ? "&status=true" : "&status=false");
+  target.append("?").append(Protocol::kSocketToken).append("=").append(UrlEncode(session.Token()));
+  target.append("&").append(Protocol::kSocketStatus).append(appearOnline ? "=true" : "=false");
   std::weak_ptr<Socket> weak = weak_from_this();
   boost::asio::post(NetworkThread::Instance().Context(), [weak, promise, target, timeoutSeconds] {
     auto self = weak.lock();

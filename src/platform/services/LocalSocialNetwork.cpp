@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SocialNetworkMessages.h"
+#include "WireRead.h"
 #include "platform/loop/MainThreadDispatcher.h"
 #include "platform/settings/Application.h"
 #include "platform/settings/BuildSettings.h"
@@ -58,22 +60,17 @@ void LocalSocialNetwork::SignIn(const std::string& enteredName, const std::strin
                                 std::function<void(const SocialLoginResult&)> callback) {
   HttpCall call;
   call.method = "POST";
-  call.url = BuildSettings::SocialBase() + "login";
+  call.url = BuildSettings::SocialBase() + std::string(Wire::kSocialSignInPath);
   call.headers = {"Content-Type: application/json"};
   std::string name = enteredName.empty() ? "Zarvento Oyuncusu" : enteredName;
   std::string email =
       enteredEmail.empty() ? Application::DeviceUniqueIdentifier().substr(0, 64) + "@zarvento.local" : enteredEmail;
-  call.body = json{{"name", name}, {"email", email}, {"permissions", permissions}}.dump();
+  call.body = Wire::SocialSignIn{name, email, permissions}.Write().dump();
   _http.Start(call, [this, callback](const HttpResult& result) {
-    json answer = result.ok() ? json::parse(result.body, nullptr, false) : json();
-    auto text = [&](const char* key) {
-      return answer.is_object() && answer.value(key, json()).is_string() ? answer[key].get<std::string>()
-                                                                         : std::string();
-    };
-    SocialAccessToken token{text("access_token"), text("user_id"), 0};
-    if (answer.is_object() && answer.value("expires_in", json()).is_number_integer()) {
-      token.expirationTime = std::time(nullptr) + answer["expires_in"].get<std::int64_t>();
-    }
+    auto parsed = result.ok() ? Wire::Tolerant::ParseObject(result.body) : std::nullopt;
+    const auto answer = Wire::SocialSignInAnswer::Read(parsed.value_or(json::object()));
+    SocialAccessToken token{answer.accessToken, answer.userId, 0};
+    if (answer.expiresIn) token.expirationTime = std::time(nullptr) + *answer.expiresIn;
     if (token.tokenString.empty() || token.userId.empty()) {
       _token.reset();
       callback(SocialLoginResult{

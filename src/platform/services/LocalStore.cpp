@@ -39,7 +39,7 @@ void LocalStore::Initialize(const std::vector<std::string>& productIds, IStoreLi
   if (_initialized || _initializing) return;
   _initializing = true;
   HttpCall call;
-  call.url = BuildSettings::StoreBase() + "products";
+  call.url = BuildSettings::StoreBase() + std::string(Wire::kStoreProductsPath);
   call.headers = Headers();
   _http.Start(call, [this, productIds](const HttpResult& result) { OnProducts(productIds, result); });
 }
@@ -111,7 +111,7 @@ void LocalStore::InitiatePurchase(const std::string& productId) {
 void LocalStore::Purchase(const std::string& productId) {
   HttpCall call;
   call.method = "POST";
-  call.url = BuildSettings::StoreBase() + "purchase";
+  call.url = BuildSettings::StoreBase() + std::string(Wire::kStorePurchasePath);
   call.headers = Headers();
   call.body = Wire::StorePurchaseRequest{productId}.Write().dump();
   _http.Start(call, [this, productId](const HttpResult& result) { OnPurchase(productId, result); });
@@ -174,7 +174,5 @@ std::string LocalStore::MakeReceipt(const std::string& productId, const std::str
     inner = Wire::StoreReceipt{productId, purchaseToken, now}.Write().dump();
   }
   // Kept as the exact text the store signed.
-  json payload = {{"json", inner}, {"signature", signature}};
-  json receipt = {{"Store", "GooglePlay"}, {"TransactionID", purchaseToken}, {"Payload", payload.dump()}};
-  return receipt.dump();
+  return Wire::DeviceReceipt{"GooglePlay", purchaseToken, inner, signature}.Write().dump();
 }

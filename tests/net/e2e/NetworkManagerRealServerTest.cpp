@@ -21,7 +21,7 @@
 #include "core/events/LoginResponse.h"
 #include "core/events/MatchFoundEvent.h"
 #include "core/persistentlog/Logger.h"
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 #include "net/CreateGameResponse.h"
 #include "net/NetworkManager.h"
 #include "net/NetworkManagerFixture.h"
@@ -38,6 +38,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/PlatformServices.h"
 #include "platform/settings/Application.h"
+#include "support/ProcessState.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -59,10 +60,6 @@ class NetworkManagerRealServer : public ::testing::Test {
                 "--start-grace", "0.2", "--round-grace", "0.1", "--threads", "1"}) {}
 
   void SetUp() override {
-    MainLoop::Instance().Reset();
-    MainThreadDispatcher::Clear();
-    EventBus::Instance().Clear();
-    Scene::Reset();
     std::string pattern = (std::filesystem::temp_directory_path() / "zarvento-e2e-client-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     _clientDir = pattern;
@@ -70,23 +67,14 @@ class NetworkManagerRealServer : public ::testing::Test {
     Application::SetPersistentDataPath(_clientDir);  // the device id is made and kept here
     PlayerPrefs::Open(_clientDir + "/prefs.db");
     Logger::ResetRun();
-    UserModelManager::Reset();
-    TableManager::Reset();
-    PlatformServices::Reset();
     ASSERT_TRUE(server.Start()) << server.Failure();
   }
 
   void TearDown() override {
-    Scene::Reset();  // the manager, and with it the socket
+    ProcessState::Reset();  // the scene first: the manager, and with it the socket
     GameServerLog::SetSink(nullptr);
-    MainLoop::Instance().Reset();
-    MainThreadDispatcher::Clear();
-    EventBus::Instance().Clear();
-    PlatformServices::Reset();
     PlayerPrefs::Close();
     Logger::ResetRun();
-    UserModelManager::Reset();
-    TableManager::Reset();
     Application::Reset();
     std::error_code ignored;
     if (!_clientDir.empty()) std::filesystem::remove_all(_clientDir, ignored);
@@ -119,6 +107,7 @@ class NetworkManagerRealServer : public ::testing::Test {
   }
   bool Logged(const std::string& line) const { return LoggedCount(line) > 0; }
 
+  ProcessState state;
   ServerProcess server;
   NetworkManager* nm = nullptr;
 

@@ -14,6 +14,7 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
+#include "support/ProcessState.h"
 #include "support/TestServer.h"
 #include "support/WaitFor.h"
 
@@ -34,8 +35,6 @@ std::string Png(int width, int height) {
 class DownloadImageManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MainLoop::Instance().Reset();
-    Scene::Reset();
     DownloadImageManager::SetCacheFolder("");  // memory only, fresh for each test
     server.Serve("/a.png", {200, Png(4, 4), "image/png"});
     server.Serve("/broken.png", {200, "<html>not a picture</html>", "text/html"});
@@ -48,7 +47,7 @@ class DownloadImageManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     ReleaseHeld(Png(2, 2));
-    Scene::Reset();
+    ProcessState::Reset();
   }
   void ReleaseHeld(const std::string& body) {
     std::lock_guard lock(heldMutex);
@@ -57,6 +56,7 @@ class DownloadImageManagerTest : public ::testing::Test {
   }
   std::string Url(const std::string& path) const { return server.Url() + path; }
 
+  ProcessState state;
   TestServer server;
   std::mutex heldMutex;
   std::vector<TestServer::Reply> held;
@@ -118,7 +118,7 @@ TEST_F(DownloadImageManagerTest, AHiddenImageShowsOnlyTheLastPictureAskedFor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Scene::Reset();
+    ProcessState::Reset();
     DownloadImageManager::SetCacheFolder("");
     GameObject* table = GameObject::Create("Table");
     table->SetActive(false);

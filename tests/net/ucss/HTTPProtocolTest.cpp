@@ -6,6 +6,7 @@
 #include "platform/loop/MainLoop.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "support/ProcessState.h"
 #include "support/TestServer.h"
 #include "support/WaitFor.h"
 
@@ -16,8 +17,6 @@ namespace {
 class HTTPProtocolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MainLoop::Instance().Reset();
-    Scene::Reset();
     UCSS::SetDebugLog([this](const std::string& line) { log.push_back(line); });
     server.Serve("/site/bad.txt", {200, "kötü\nçirkin\n"});
     server.Serve("/missing", {404, "no"});
@@ -32,7 +31,7 @@ class HTTPProtocolTest : public ::testing::Test {
   }
   void TearDown() override {
     ReleaseHeld();
-    Scene::Reset();
+    ProcessState::Reset();
     UCSS::SetDebugLog(nullptr);
   }
 
@@ -62,6 +61,7 @@ class HTTPProtocolTest : public ::testing::Test {
     return it == table.end() ? nullptr : &it->second;
   }
 
+  ProcessState state;
   std::mutex heldMutex;
   std::vector<TestServer::Reply> held;
   bool releasing = false;  // once the test ends, a late request is answered at once, never held
@@ -223,8 +223,7 @@ TEST(UcssCommon, Md5SumAndSecondsSince2012) {
 
 namespace {
 TEST(UcssAccessPoint, LivesOnASceneObjectUnderControllersWhenThereIsOne) {
-  MainLoop::Instance().Reset();
-  Scene::Reset();
+  ProcessState state;
   UCSS& alone = UCSS::Instance();
   EXPECT_EQ(alone.gameObject()->path(), "UCSS");
   EXPECT_EQ(&alone, &UCSS::Instance());
@@ -232,9 +231,8 @@ TEST(UcssAccessPoint, LivesOnASceneObjectUnderControllersWhenThereIsOne) {
   EXPECT_EQ(alone.HTTP().TimeOut, 10);
   EXPECT_FLOAT_EQ(alone.HTTP().TimeOutCheck, 0.5f);
 
-  Scene::Reset();
+  ProcessState::Reset();
   GameObject::Create("Controllers");
   EXPECT_EQ(UCSS::Instance().gameObject()->path(), "Controllers/UCSS");
-  Scene::Reset();
 }
 }  // namespace

@@ -1,10 +1,10 @@
-#include "lobby/TableManager.h"
+#include "core/TableManager.h"
 
 #include <charconv>
 #include <string_view>
 
 #include "LoginData.h"
-#include "net/MessageReader.h"
+#include "WireRead.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ Models::Table ReadTable(int id, const nlohmann::json& entry) {
     part = text.substr(0, dash);
     text = dash == std::string_view::npos ? std::string_view() : text.substr(dash + 1);
   }
-  return Models::Table(id, MessageReader::StripControlCharacters(parts[0]), ParseChips(parts[1]),
+  return Models::Table(id, Wire::Tolerant::StripControlCharacters(parts[0]), ParseChips(parts[1]),
                        ParseChips(parts[2]));
 }
 
