@@ -170,6 +170,7 @@ void MessageRouter::Handle(Peer& peer, std::string_view text) {
     return;
   }
   Followup followup;
+  followup.cid = cid;
   Outcome<Answer> answer = WireError::Internal("not handled");
   try {
     answer = FindRoute(key)->handle(*this, peer, body, followup);
@@ -207,6 +208,11 @@ Outcome<MessageRouter::Answer> MessageRouter::MatchJoin(Peer& peer, const json& 
     return WireError::BadInput("\"metadata\" must be an object");
   auto self = _core.hub.PresenceOfSession(peer.SessionId());
   if (!self) return WireError::WrongState("not connected");
+  // A return to a started match is served, answer and all, on the match's strand.
+  if (_core.matches.JoinOnStrand(*self, *matchId, followup.cid)) {
+    followup.noAnswer = true;
+    return Answer{};
+  }
   auto joined = _core.matches.Join(*self, *matchId);
   if (!joined) return joined.error();
   // The answer must reach the player before the match-state messages the join sets off.

@@ -41,6 +41,7 @@ class MessageRouter {
     bool noAnswer = false;                   // the message expects none
     std::optional<std::string> joinedMatch;  // start or resume this match now
     bool loseAnswer = false;                 // test aid: close the socket instead of answering
+    std::optional<std::string> cid;          // the request's, for an answer sent from elsewhere
   };
 
   // The handlers the dispatch table (MessageRouter.cpp) names for each message kind.
