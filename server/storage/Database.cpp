@@ -57,11 +57,6 @@ bool Statement::IsNull(int column) const { return _statement->IsNull(column); }
 namespace {
 // The lane the calling thread named; past the last lane of a database means lane 0.
 thread_local std::size_t tLane = static_cast<std::size_t>(-1);
-
-bool InMemory(const std::string& location) {
-  return location.empty() || location == ":memory:" || location.rfind("file::memory:", 0) == 0 ||
-         location.find("mode=memory") != std::string::npos;
-}
 }  // namespace
 
 std::unique_ptr<DatabaseEngine> Database::Open(const std::string& location) {
@@ -70,8 +65,10 @@ std::unique_ptr<DatabaseEngine> Database::Open(const std::string& location) {
 }
 
 Database::Database(const std::string& location, std::size_t lanes) {
-  // Each SQLite connection to ":memory:" would be a database of its own.
-  if (lanes == 0 || (!PostgresEngine::IsUri(location) && InMemory(location))) lanes = 1;
+  // SQLite lets one writer in at a time, and a connection that finds the file locked sleeps a
+  // millisecond or more before it tries again: threads queueing on one connection's lock wait
+  // far less. (And each connection to ":memory:" would be a database of its own.)
+  if (lanes == 0 || !PostgresEngine::IsUri(location)) lanes = 1;
   _lanes.push_back(std::make_unique<Lane>());
   _lanes.front()->engine = Open(location);
   // The other lanes open once the schema is up to date.

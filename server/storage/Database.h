@@ -2,10 +2,11 @@
 // The server's database: SQLite (a file, the default) or PostgreSQL (a postgresql:// URI). It
 // holds one or more lanes, each a connection with its own lock and statement cache: a thread
 // that named its lane (UseLane) works on that one, every other thread on lane 0. So the match
-// strands and their money lanes each have a connection of their own and do not queue behind one
-// lock; an in-memory database has one lane. Statements are prepared once per
-// SQL text and kept; their values are always bound, never spliced into the SQL text. The SQL
-// the stores write runs unchanged on both engines (placeholders "?" or "?N").
+// strands and their money lanes each have a PostgreSQL connection of their own and do not queue
+// behind one lock. A SQLite database has one lane: SQLite lets one writer in at a time anyway.
+// Statements are prepared once per SQL text and kept; their values are always bound, never
+// spliced into the SQL text. The SQL the stores write runs unchanged on both engines
+// (placeholders "?" or "?N").
 #include <cstdint>
 #include <memory>
 #include <mutex>

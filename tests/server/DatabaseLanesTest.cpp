@@ -28,7 +28,8 @@ std::string LanedLocation(const std::string& name) {
 TEST(DatabaseLanes, ThreadsOnLanesOfTheirOwnMoveEveryChipOnce) {
   const std::string location = LanedLocation("moves");
   Server::Database db(location, 3);
-  ASSERT_EQ(db.LaneCount(), 3u);
+  // PostgreSQL: a connection per lane; SQLite: one connection that every thread shares.
+  ASSERT_EQ(db.LaneCount(), TestDatabase::OnPostgres() ? 3u : 1u);
   Server::ChipBank bank(db);
   Server::AccountStore accounts(db, bank);
   const std::string a = accounts.LoginDevice("lanes-device-a", true, "", 1000)->account.userId;
@@ -74,6 +75,7 @@ TEST(DatabaseLanes, ThreadsOnLanesOfTheirOwnMoveEveryChipOnce) {
 
 TEST(DatabaseLanes, AnInMemoryDatabaseKeepsOneLaneForEveryThread) {
   if (TestDatabase::OnPostgres()) GTEST_SKIP() << "in-memory is SQLite's";
+  // A connection of its own would be an empty database of its own.
   Server::Database db(":memory:", 4);
   EXPECT_EQ(db.LaneCount(), 1u);
   Server::ChipBank bank(db);
