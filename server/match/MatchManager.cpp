@@ -39,6 +39,10 @@ void MatchManager::Shutdown() {
   for (auto& [id, timer] : _botWaits) _services.scheduler.Cancel(timer);
   _botWaits.clear();
   _matches.clear();
+  {
+    std::lock_guard lock(_directoryMutex);
+    _directory.clear();
+  }
   _matchOfUser.clear();
   _searches.clear();
   _friendTables.clear();
@@ -59,8 +63,36 @@ Match& MatchManager::Create(MatchKind kind, int room, std::int64_t stake, int ta
   const std::size_t strand = _nextStrand++ % _services.strands->Count();
   auto match = std::make_shared<Match>(_services, id, kind, room, stake, target, OverHandler(), strand);
   Match& ref = *match;
+  List(match);
   _matches.emplace(std::move(id), std::move(match));
   return ref;
+}
+
+void MatchManager::List(const std::shared_ptr<Match>& match) {
+  std::lock_guard lock(_directoryMutex);
+  _directory[match->Id()] = match;
+}
+
+void MatchManager::Unlist(const std::string& matchId) {
+  std::lock_guard lock(_directoryMutex);
+  _directory.erase(matchId);
+}
+
+bool MatchManager::ThrowOnStrand(const std::string& userId, const std::string& matchId, std::string data,
+                                 std::function<void()> done) {
+  std::shared_ptr<Match> match;
+  {
+    std::lock_guard lock(_directoryMutex);
+    auto it = _directory.find(matchId);
+    if (it != _directory.end()) match = it->second.lock();
+  }
+  // A waiting match is the lobby's: its frames go there.
+  if (!match || !match->OnItsStrand()) return false;
+  match->Strands().Post(match->Strand(), [match, userId, data = std::move(data), done = std::move(done)] {
+    match->HandleData(userId, Protocol::OpCode::kThrow, data);
+    done();
+  });
+  return true;
 }
 
 Outcome<Account> MatchManager::PlayerWithChips(const std::string& userId, std::int64_t stake) {
@@ -417,6 +449,7 @@ MatchManager::Resumed MatchManager::ResumeSaved() {
         if (_matchOfUser.count(userId)) throw std::invalid_argument("a player is in another match");
       for (const auto& userId : humans) _matchOfUser[userId] = id;
       Match& ref = *match;
+      List(match);
       _matches.emplace(id, std::move(match));
       ref.Resume();
       resumed.push_back(id);
@@ -448,7 +481,10 @@ void MatchManager::OnOver(Match& match) {
   }
   // The match object may be on the call stack: it goes at the next turn of the lobby.
   const std::string id = match.Id();
-  _services.scheduler.After(0, [this, id] { _matches.erase(id); });
+  _services.scheduler.After(0, [this, id] {
+    Unlist(id);
+    _matches.erase(id);
+  });
 }
 
 }  // namespace Server

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,11 @@ class MatchManager {
   void AfterJoin(const std::string& userId, const std::string& matchId);
   void Leave(const std::string& userId, const std::string& matchId);
   void HandleData(const std::string& userId, const std::string& matchId, int opCode, const std::string& data);
+  // From any thread (a socket's network thread): a throw for a match that started goes straight
+  // to the match's strand, which calls `done` after it. False: no such match on a strand (the
+  // lobby serves the frame as any other).
+  bool ThrowOnStrand(const std::string& userId, const std::string& matchId, std::string data,
+                     std::function<void()> done);
   // The player's last socket closed.
   void Disconnected(const std::string& userId);
 
@@ -89,6 +95,11 @@ class MatchManager {
   FriendStore& _friends;
   std::size_t _nextStrand = 0;
   std::unordered_map<std::string, std::shared_ptr<Match>> _matches;
+  // The matches by id for other threads (ThrowOnStrand); kept beside _matches under its lock.
+  std::mutex _directoryMutex;
+  std::unordered_map<std::string, std::weak_ptr<Match>> _directory;
+  void List(const std::shared_ptr<Match>& match);
+  void Unlist(const std::string& matchId);
   std::unordered_map<std::string, std::string> _matchOfUser;       // the one live match of each player
   std::map<std::pair<int, int>, std::deque<std::string>> _searches;  // (room, target) → waiting searches
   std::unordered_map<std::string, Scheduler::TimerId> _botWaits;   // search match → its bot timer

@@ -91,6 +91,12 @@ int GameServer::Start() {
     net::post(_gameContext, [this, session] { _core->router.Connected(session); });
   };
   handlers->socketHooks.message = [this](std::shared_ptr<WebSocketSession> session, std::string text) {
+    // A throw goes from the socket's thread straight to its match's strand; the rest, and a throw
+    // for a match not on a strand, through the lobby.
+    if (auto thrown = MessageRouter::ThrowOf(text))
+      if (_core->matches.ThrowOnStrand(session->UserId(), thrown->matchId, std::move(thrown->data),
+                                       [session] { session->Handled(); }))
+        return;
     net::post(_gameContext, [this, session, text = std::move(text)] {
       _core->router.Handle(*session, text);
       session->Handled();
