@@ -5,10 +5,11 @@
 namespace Server {
 
 ServerCore::ServerCore(ServerConfig configIn, Scheduler& scheduler, const std::string& databasePath,
-                       std::string baseUrlIn, std::function<std::uint64_t()> random)
+                       std::string baseUrlIn, std::function<std::uint64_t()> random, MatchStrands* strands,
+                       std::size_t databaseLanes)
     : config(std::move(configIn)),
       baseUrl(std::move(baseUrlIn)),
-      db(databasePath),
+      db(databasePath, databaseLanes),
       bank(db),
       matchStore(db),
       accounts(db, bank),
@@ -18,7 +19,8 @@ ServerCore::ServerCore(ServerConfig configIn, Scheduler& scheduler, const std::s
       channels(db),
       socialAccounts(db),
       status(hub),
-      matches(MatchServices{config, scheduler, bank, accounts, hub, std::move(random), baseUrl, &matchStore}, friends),
+      matches(MatchServices{config, scheduler, bank, accounts, hub, std::move(random), baseUrl, &matchStore, strands},
+              friends),
       social(*this),
       pushes(config, accounts, friends, scheduler),
       router(*this) {}

@@ -1,7 +1,8 @@
 #pragma once
 // Every piece of the server's state and logic, wired once: the database and its stores, the
 // connected players, the matches and the message router. The real server builds it on Asio's
-// game strand; tests build it on ":memory:" with a fake clock and fake sockets.
+// game strand (the lobby) with a pool of match strands; tests build it on ":memory:" with a fake
+// clock and fake sockets, every match on the one thread.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,11 +27,13 @@
 namespace Server {
 
 class Scheduler;
+class MatchStrands;
 
 class ServerCore {
  public:
   ServerCore(ServerConfig config, Scheduler& scheduler, const std::string& databasePath, std::string baseUrl,
-             std::function<std::uint64_t()> random);
+             std::function<std::uint64_t()> random, MatchStrands* strands = nullptr,
+             std::size_t databaseLanes = 1);
 
   const ServerConfig config;
   const std::string baseUrl;

@@ -17,8 +17,12 @@ namespace Server {
 using nlohmann::json;
 
 Match::Match(MatchServices& services, std::string id, MatchKind kind, int room, std::int64_t stake, int target,
-             std::function<void(Match&)> onOver)
+             std::function<void(Match&)> onOver, std::size_t strand)
     : _services(services),
+      _inline(services.scheduler),
+      _strands(services.strands ? *services.strands : static_cast<MatchStrands&>(_inline)),
+      _strand(strand % _strands.Count()),
+      _clock(_strands.Clock(_strand)),
       _id(std::move(id)),
       _kind(kind),
       _room(room),
@@ -27,8 +31,14 @@ Match::Match(MatchServices& services, std::string id, MatchKind kind, int room, 
       _onOver(std::move(onOver)) {}
 
 Match::~Match() {
-  _services.scheduler.Cancel(_turnTimer);
-  for (auto& seat : _seats) _services.scheduler.Cancel(seat.forfeitTimer);
+  CancelTimer(_turnTimer);
+  for (auto& seat : _seats) CancelTimer(seat.forfeitTimer);
+}
+
+void Match::CancelTimer(Scheduler::TimerId& timer) {
+  // A match that never started has no timer on its strand's clock, which the lobby must not touch.
+  if (timer != 0) _clock.Cancel(timer);
+  timer = 0;
 }
 
 int Match::SeatOf(const std::string& userId) const {
@@ -71,7 +81,7 @@ void Match::RemoveSeat(const std::string& userId) {
   if (_state != State::Waiting) return;
   const int index = SeatOf(userId);
   if (index < 0) return;
-  _services.scheduler.Cancel(_seats[index].forfeitTimer);
+  CancelTimer(_seats[index].forfeitTimer);
   _seats.erase(_seats.begin() + index);
 }
 
@@ -80,8 +90,7 @@ json Match::Join(const Presence& self) {
   if (index >= 0) {
     Seat& seat = _seats[index];
     seat.joined = seat.present = true;
-    _services.scheduler.Cancel(seat.forfeitTimer);
-    seat.forfeitTimer = 0;
+    CancelTimer(seat.forfeitTimer);
   }
   Wire::Match joined{_id, 1, {}, self};
   for (const auto& seat : _seats) {
@@ -101,17 +110,28 @@ void Match::AfterJoin(const std::string& userId) {
     return;
   }
   if (_state == State::Waiting && _seats.size() == 2 &&
-      std::all_of(_seats.begin(), _seats.end(), [](const Seat& s) { return s.joined; }))
-    Start();
+      std::all_of(_seats.begin(), _seats.end(), [](const Seat& s) { return s.joined; })) {
+    // The hand-over: from here on the match is its strand's.
+    _state = State::Starting;
+    _strands.Post(_strand, [this, keep = Keep()] { Start(); });
+  }
 }
 
 void Match::Start() {
-  bool staked = false;
-  try {
-    staked = _services.bank.TakeStakes(_id, HumanIds(), _stake);
-  } catch (const std::exception& e) {
-    std::cerr << "stake of match " << _id << " failed: " << e.what() << std::endl;
-  }
+  // The stakes are taken on the money lane, so a slow database holds up no other match's throw.
+  _strands.PostMoney(_strand, [this, keep = Keep(), players = HumanIds()] {
+    bool staked = false;
+    try {
+      staked = _services.bank.TakeStakes(_id, players, _stake);
+    } catch (const std::exception& e) {
+      std::cerr << "stake of match " << _id << " failed: " << e.what() << std::endl;
+    }
+    _strands.Post(_strand, [this, keep, staked] { Started(staked); });
+  });
+}
+
+void Match::Started(bool staked) {
+  if (_state != State::Starting) return;
   if (!staked) {
     // A balance fell below the stake since the seat was taken: nobody plays, nobody pays.
     Cancel();
@@ -132,10 +152,10 @@ void Match::Start() {
 }
 
 void Match::ScheduleTurn(double grace) {
-  _services.scheduler.Cancel(_turnTimer);
+  CancelTimer(_turnTimer);
   const int seat = _game->Turn();
   const double delay = _seats[seat].bot ? std::max(_services.config.botDelay, grace) : _services.config.turnTime + grace;
-  _turnTimer = _services.scheduler.After(delay, [this, seat] {
+  _turnTimer = _clock.After(delay, [this, seat] {
     _turnTimer = 0;
     AutoThrow(seat);
   });
@@ -206,7 +226,7 @@ void Match::Away(const std::string& userId) {
   if (seat < 0 || _seats[seat].bot) return;
   _seats[seat].present = false;
   if (_state != State::Running || _seats[seat].forfeitTimer != 0) return;
-  _seats[seat].forfeitTimer = _services.scheduler.After(_services.config.forfeitTime, [this, seat] {
+  _seats[seat].forfeitTimer = _clock.After(_services.config.forfeitTime, [this, seat] {
     _seats[seat].forfeitTimer = 0;
     Forfeit(seat);
   });
@@ -222,14 +242,24 @@ void Match::Finish(std::optional<int> winnerSeat) {
   MarkOver();
   std::optional<std::string> winnerId;
   if (winnerSeat) winnerId = _seats[*winnerSeat].userId;
-  std::vector<ChipBank::Record> records;
-  try {
-    if (wasRunning) records = _services.bank.Settle(_id, HumanIds(), winnerId, Prize());
-    else
-      for (const auto& id : HumanIds()) records.push_back(_services.bank.ReadRecord(id));
-  } catch (const std::exception& e) {
-    std::cerr << "settlement of match " << _id << " failed: " << e.what() << std::endl;
-  }
+  // Settled on the money lane; the players hear of it, on the strand, once the chips moved.
+  _strands.PostMoney(_strand, [this, keep = Keep(), wasRunning, winnerId, players = HumanIds()] {
+    std::vector<ChipBank::Record> records;
+    try {
+      if (wasRunning) records = _services.bank.Settle(_id, players, winnerId, Prize());
+      else
+        for (const auto& id : players) records.push_back(_services.bank.ReadRecord(id));
+    } catch (const std::exception& e) {
+      std::cerr << "settlement of match " << _id << " failed: " << e.what() << std::endl;
+    }
+    _strands.Post(_strand, [this, keep, winnerId, records = std::move(records)] {
+      Announce(winnerId, records);
+      _onOver(*this);
+    });
+  });
+}
+
+void Match::Announce(const std::optional<std::string>& winnerId, const std::vector<ChipBank::Record>& records) {
   for (std::size_t r = 0; r < _seats.size(); ++r) {
     if (_seats[r].bot) continue;
     const int me = static_cast<int>(r);
@@ -246,12 +276,11 @@ void Match::Finish(std::optional<int> winnerSeat) {
            Wire::RecordChanged{record.chips, record.wins, record.lost, record.total}.Write());
     }
   }
-  _onOver(*this);
 }
 
 void Match::Cancel() {
   if (_state == State::Over) return;
-  if (_state == State::Waiting && _seats.size() == 2 &&
+  if ((_state == State::Waiting || _state == State::Starting) && _seats.size() == 2 &&
       std::all_of(_seats.begin(), _seats.end(), [](const Seat& s) { return s.joined; })) {
     // Both sat down and the stake failed: tell them the match is off (no winner, record unchanged).
     Finish(std::nullopt);
@@ -263,12 +292,8 @@ void Match::Cancel() {
 
 void Match::MarkOver() {
   _state = State::Over;
-  _services.scheduler.Cancel(_turnTimer);
-  _turnTimer = 0;
-  for (auto& seat : _seats) {
-    _services.scheduler.Cancel(seat.forfeitTimer);
-    seat.forfeitTimer = 0;
-  }
+  CancelTimer(_turnTimer);
+  for (auto& seat : _seats) CancelTimer(seat.forfeitTimer);
 }
 
 void Match::Send(int seat, int opCode, const json& data) const {

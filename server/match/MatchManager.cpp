@@ -1,4 +1,5 @@
 #include "match/MatchManager.h"
+#include "Envelope.h"
 #include "MatchMessages.h"
 #include "MatchRpcPayloads.h"
 #include "MatchStatePayloads.h"
@@ -25,7 +26,12 @@ constexpr std::size_t kMaxListedTables = 50;
 }
 
 MatchManager::MatchManager(MatchServices services, FriendStore& friends)
-    : _services(std::move(services)), _friends(friends) {}
+    : _services(std::move(services)), _friends(friends) {
+  if (!_services.strands) {
+    _inline = std::make_unique<InlineStrands>(_services.scheduler);
+    _services.strands = _inline.get();
+  }
+}
 
 MatchManager::~MatchManager() { Shutdown(); }
 
@@ -33,6 +39,10 @@ void MatchManager::Shutdown() {
   for (auto& [id, timer] : _botWaits) _services.scheduler.Cancel(timer);
   _botWaits.clear();
   _matches.clear();
+  {
+    std::lock_guard lock(_directoryMutex);
+    _directory.clear();
+  }
   _matchOfUser.clear();
   _searches.clear();
   _friendTables.clear();
@@ -49,11 +59,41 @@ bool MatchManager::IsValidTarget(int target) const {
 
 Match& MatchManager::Create(MatchKind kind, int room, std::int64_t stake, int target) {
   std::string id = Crypto::RandomUuid();
-  auto match = std::make_unique<Match>(_services, id, kind, room, stake, target, [this](Match& m) { OnOver(m); });
+  // Matches are dealt out to the strands in turn.
+  const std::size_t strand = _nextStrand++ % _services.strands->Count();
+  auto match = std::make_shared<Match>(_services, id, kind, room, stake, target, OverHandler(), strand);
   Match& ref = *match;
+  List(match);
   _matches.emplace(id, std::move(match));
   if (auto* cluster = _services.hub.Cluster()) cluster->MatchPlaced(id);
   return ref;
+}
+
+void MatchManager::List(const std::shared_ptr<Match>& match) {
+  std::lock_guard lock(_directoryMutex);
+  _directory[match->Id()] = match;
+}
+
+void MatchManager::Unlist(const std::string& matchId) {
+  std::lock_guard lock(_directoryMutex);
+  _directory.erase(matchId);
+}
+
+bool MatchManager::ThrowOnStrand(const std::string& userId, const std::string& matchId, std::string data,
+                                 std::function<void()> done) {
+  std::shared_ptr<Match> match;
+  {
+    std::lock_guard lock(_directoryMutex);
+    auto it = _directory.find(matchId);
+    if (it != _directory.end()) match = it->second.lock();
+  }
+  // A waiting match is the lobby's: its frames go there.
+  if (!match || !match->OnItsStrand()) return false;
+  match->Strands().Post(match->Strand(), [match, userId, data = std::move(data), done = std::move(done)] {
+    match->HandleData(userId, Protocol::OpCode::kThrow, data);
+    done();
+  });
+  return true;
 }
 
 Outcome<Account> MatchManager::PlayerWithChips(const std::string& userId, std::int64_t stake) {
@@ -246,6 +286,7 @@ Outcome<json> MatchManager::Join(const Presence& self, const std::string& matchI
   Match& match = *it->second;
   if (match.GetState() == Match::State::Over) return WireError::NotFound("match is over");
   if (match.SeatOf(self.userId) < 0) {
+    if (match.OnItsStrand()) return WireError::Forbidden("not a player of this match");
     if (!match.HasFreeSeat() || !MayJoin(match, self.userId)) return WireError::Forbidden("not a player of this match");
     if (RunningMatchOf(self.userId)) return WireError::WrongState("already playing a match");
     QuitWaiting(self.userId);
@@ -259,13 +300,47 @@ Outcome<json> MatchManager::Join(const Presence& self, const std::string& matchI
   return match.Join(self);
 }
 
+bool MatchManager::JoinOnStrand(const Presence& self, const std::string& matchId, const std::optional<std::string>& cid) {
+  auto it = _matches.find(matchId);
+  if (it == _matches.end() || !it->second->OnItsStrand() || it->second->SeatOf(self.userId) < 0) return false;
+  OnStrand(*it->second, [this, self, cid](Match& match) {
+    if (match.GetState() == Match::State::Over) {
+      const WireError gone = WireError::NotFound("match is over");
+      _services.hub.SendToSession(self.sessionId,
+                                  Wire::EnvelopeText(Protocol::kError, Wire::ErrorAnswer{gone.code, gone.message}.Write(), cid));
+      return;
+    }
+    const json joined = match.Join(self);
+    // The answer reaches the player before the state the join sends.
+    if (cid) _services.hub.SendToSession(self.sessionId, Wire::EnvelopeText(Protocol::kMatch, joined, cid));
+    match.AfterJoin(self.userId);
+  });
+  return true;
+}
+
+void MatchManager::OnStrand(Match& match, std::function<void(Match&)> work) {
+  // A waiting match is the lobby's; from its start on (and once over) it is its strand's.
+  if (match.GetState() == Match::State::Waiting) {
+    work(match);
+    return;
+  }
+  match.Strands().Post(match.Strand(), [keep = match.Keep(), raw = &match, work = std::move(work)] { work(*raw); });
+}
+
+std::function<void(Match&)> MatchManager::OverHandler() {
+  // A match over on its strand goes back to the lobby, which owns the indexes.
+  return [this](Match& match) {
+    _services.strands->PostLobby([this, keep = match.Keep(), raw = &match] { OnOver(*raw); });
+  };
+}
+
 void MatchManager::AfterJoin(const std::string& userId, const std::string& matchId) {
   auto it = _matches.find(matchId);
   if (it == _matches.end()) return;
   Match& match = *it->second;
-  const bool wasWaiting = match.GetState() == Match::State::Waiting;
+  if (match.GetState() != Match::State::Waiting) return;  // a return to a started match: JoinOnStrand
   match.AfterJoin(userId);
-  if (wasWaiting && match.GetState() == Match::State::Running) {
+  if (match.GetState() != Match::State::Waiting) {
     if (auto wait = _botWaits.find(matchId); wait != _botWaits.end()) {
       _services.scheduler.Cancel(wait->second);
       _botWaits.erase(wait);
@@ -279,7 +354,7 @@ void MatchManager::Leave(const std::string& userId, const std::string& matchId) 
   if (it == _matches.end()) return;
   Match& match = *it->second;
   if (match.GetState() == Match::State::Waiting) Quit(match, userId);
-  else match.Away(userId);
+  else OnStrand(match, [userId](Match& m) { m.Away(userId); });
 }
 
 void MatchManager::HandleData(const std::string& userId, const std::string& matchId, int opCode,
@@ -299,7 +374,7 @@ void MatchManager::HandleData(const std::string& userId, const std::string& matc
                                Wire::MatchState{matchId, Protocol::OpCode::kMatchOver, "{}", {}}.Write());
     return;
   }
-  match.HandleData(userId, opCode, data);
+  OnStrand(match, [userId, opCode, data](Match& m) { m.HandleData(userId, opCode, data); });
 }
 
 void MatchManager::Quit(Match& match, const std::string& userId) {
@@ -322,14 +397,14 @@ void MatchManager::Disconnected(const std::string& userId) {
   auto match = _matches.find(it->second);
   if (match == _matches.end()) return;
   if (match->second->GetState() == Match::State::Waiting) Quit(*match->second, userId);
-  else match->second->Away(userId);
+  else OnStrand(*match->second, [userId](Match& m) { m.Away(userId); });
 }
 
 std::optional<std::string> MatchManager::RunningMatchOf(const std::string& userId) const {
   auto it = _matchOfUser.find(userId);
   if (it == _matchOfUser.end()) return std::nullopt;
   auto match = _matches.find(it->second);
-  if (match == _matches.end() || match->second->GetState() != Match::State::Running) return std::nullopt;
+  if (match == _matches.end() || !match->second->OnItsStrand()) return std::nullopt;
   return it->second;
 }
 
@@ -374,7 +449,8 @@ MatchManager::Resumed MatchManager::ResumeSaved(const std::vector<std::string>* 
       }
       SavedMatch saved = SavedMatch::FromText(text);
       if (saved.id != id) throw std::invalid_argument("saved under another id");
-      auto match = Match::Restore(_services, saved, [this](Match& m) { OnOver(m); });
+      std::shared_ptr<Match> match =
+          Match::Restore(_services, saved, OverHandler(), _nextStrand++ % _services.strands->Count());
       std::vector<std::string> humans = match->HumanIds();
       std::sort(humans.begin(), humans.end());
       std::sort(staked.begin(), staked.end());
@@ -383,6 +459,7 @@ MatchManager::Resumed MatchManager::ResumeSaved(const std::vector<std::string>* 
         if (_matchOfUser.count(userId)) throw std::invalid_argument("a player is in another match");
       for (const auto& userId : humans) _matchOfUser[userId] = id;
       Match& ref = *match;
+      List(match);
       _matches.emplace(id, std::move(match));
       if (auto* cluster = _services.hub.Cluster()) cluster->MatchPlaced(id);
       ref.Resume();
@@ -413,9 +490,10 @@ void MatchManager::OnOver(Match& match) {
     _lastOpponent[seats[0].userId] = seats[1].userId;
     _lastOpponent[seats[1].userId] = seats[0].userId;
   }
-  // The match object may be on the call stack: it goes at the next turn of the strand.
+  // The match object may be on the call stack: it goes at the next turn of the lobby.
   const std::string id = match.Id();
   _services.scheduler.After(0, [this, id] {
+    Unlist(id);
     _matches.erase(id);
     if (auto* cluster = _services.hub.Cluster()) cluster->MatchGone(id);
   });

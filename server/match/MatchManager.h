@@ -1,11 +1,15 @@
 #pragma once
 // Every match of the server and how players get into one: the search that pairs two players of
 // the same room and target (or hands a lone searcher a bot), open tables of the lobby, friend
-// tables and rematches, joins and reconnections, leaving and quitting. On the game strand only.
+// tables and rematches, joins and reconnections, leaving and quitting. On the lobby strand
+// only; a match that started plays on its own strand (MatchStrands), where the lobby posts what
+// its players send.
 #include <nlohmann/json.hpp>
 
 #include <deque>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,9 +37,18 @@ class MatchManager {
 
   // Socket messages.
   Outcome<nlohmann::json> Join(const Presence& self, const std::string& matchId);
+  // A seated player joining a match that started: the join is served on the match's strand,
+  // which sends the answer (with `cid`) to the socket itself. False: not such a join (Join
+  // serves it).
+  bool JoinOnStrand(const Presence& self, const std::string& matchId, const std::optional<std::string>& cid);
   void AfterJoin(const std::string& userId, const std::string& matchId);
   void Leave(const std::string& userId, const std::string& matchId);
   void HandleData(const std::string& userId, const std::string& matchId, int opCode, const std::string& data);
+  // From any thread (a socket's network thread): a throw for a match that started goes straight
+  // to the match's strand, which calls `done` after it. False: no such match on a strand (the
+  // lobby serves the frame as any other).
+  bool ThrowOnStrand(const std::string& userId, const std::string& matchId, std::string data,
+                     std::function<void()> done);
   // The player's last socket closed.
   void Disconnected(const std::string& userId);
 
@@ -43,6 +56,7 @@ class MatchManager {
   std::optional<std::string> RunningMatchOf(const std::string& userId) const;
   const Match* Find(const std::string& matchId) const;
   std::size_t MatchCount() const { return _matches.size(); }
+  MatchStrands& Strands() { return *_services.strands; }
   // Drops every match at shutdown without ending it: the running ones are saved and resume at
   // the next start (ResumeSaved).
   void Shutdown();
@@ -72,10 +86,22 @@ class MatchManager {
   bool MayJoin(const Match& match, const std::string& userId);
   void OnOver(Match& match);
   void Unindex(const Match& match);
+  // What a match calls when it is over: the lobby's OnOver, posted there.
+  std::function<void(Match&)> OverHandler();
+
+  // Posts `work` for the match to its strand (at once, while it waits on the lobby).
+  void OnStrand(Match& match, std::function<void(Match&)> work);
 
   MatchServices _services;
+  std::unique_ptr<InlineStrands> _inline;  // when no strands were given
   FriendStore& _friends;
-  std::unordered_map<std::string, std::unique_ptr<Match>> _matches;
+  std::size_t _nextStrand = 0;
+  std::unordered_map<std::string, std::shared_ptr<Match>> _matches;
+  // The matches by id for other threads (ThrowOnStrand); kept beside _matches under its lock.
+  std::mutex _directoryMutex;
+  std::unordered_map<std::string, std::weak_ptr<Match>> _directory;
+  void List(const std::shared_ptr<Match>& match);
+  void Unlist(const std::string& matchId);
   std::unordered_map<std::string, std::string> _matchOfUser;       // the one live match of each player
   std::map<std::pair<int, int>, std::deque<std::string>> _searches;  // (room, target) → waiting searches
   std::unordered_map<std::string, Scheduler::TimerId> _botWaits;   // search match → its bot timer

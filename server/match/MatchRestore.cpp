@@ -29,11 +29,11 @@ void Match::Persist() const {
 }
 
 std::unique_ptr<Match> Match::Restore(MatchServices& services, const SavedMatch& saved,
-                                      std::function<void(Match&)> onOver) {
+                                      std::function<void(Match&)> onOver, std::size_t strand) {
   if (saved.seats.size() != 2) throw std::invalid_argument("a match has two seats");
   if (saved.game.targetScore != saved.target) throw std::invalid_argument("the game plays to another target");
   auto match = std::make_unique<Match>(services, saved.id, saved.kind, saved.room, saved.stake, saved.target,
-                                       std::move(onOver));
+                                       std::move(onOver), strand);
   match->_game = std::make_unique<Pisti::Game>(saved.game);
   for (const auto& s : saved.seats) {
     Seat seat;

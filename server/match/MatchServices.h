@@ -12,6 +12,7 @@ class ChipBank;
 class AccountStore;
 class PeerHub;
 class MatchStore;
+class MatchStrands;
 
 struct MatchServices {
   const ServerConfig& config;
@@ -22,6 +23,7 @@ struct MatchServices {
   std::function<std::uint64_t()> random;
   std::string baseUrl;  // for picture addresses
   MatchStore* store = nullptr;  // where running matches are kept; none: they end with the process
+  MatchStrands* strands = nullptr;  // where running matches play; none: on the caller's thread
 };
 
 }  // namespace Server

@@ -16,6 +16,8 @@
 #include "core/AsioScheduler.h"
 #include "core/Crypto.h"
 #include "net/HttpSession.h"
+#include "net/StrandPool.h"
+#include "storage/Database.h"
 #include "web/DeviceAuth.h"
 #include "web/WebServices.h"
 
@@ -79,8 +81,10 @@ int GameServer::Start() {
   _scheduler = std::make_unique<AsioScheduler>(_gameContext.get_executor());
   const std::string database =
       _config.database.empty() ? (std::filesystem::path(_config.dataDir) / "zarvento.db").string() : _config.database;
-  _core = std::make_unique<ServerCore>(_config, *_scheduler, database,
-                                       _config.BaseUrl(_port), &Crypto::RandomU64);
+  // As many match strands as network threads: one per core the process may use.
+  _strands = std::make_unique<StrandPool>(_netContexts.size(), _gameContext);
+  _core = std::make_unique<ServerCore>(_config, *_scheduler, database, _config.BaseUrl(_port), &Crypto::RandomU64,
+                                       _strands.get(), _strands->Lanes());
   if (!_config.cluster.empty()) {
     // A node of a cluster resumes no matches of its own at start: the matches of a node that
     // stopped are taken over by a live node when its liveness key goes (ClusterNode).
@@ -125,6 +129,12 @@ int GameServer::Start() {
     });
   };
   handlers->socketHooks.message = [this](std::shared_ptr<WebSocketSession> session, std::string text) {
+    // A throw goes from the socket's thread straight to its match's strand; the rest, and a throw
+    // for a match not on a strand, through the lobby.
+    if (auto thrown = MessageRouter::ThrowOf(text))
+      if (_core->matches.ThrowOnStrand(session->UserId(), thrown->matchId, std::move(thrown->data),
+                                       [session] { session->Handled(); }))
+        return;
     net::post(_gameContext, [this, session, text = std::move(text)] {
       if (_cluster) _cluster->Message(session, text);
       else _core->router.Handle(*session, text);
@@ -154,6 +164,7 @@ int GameServer::Start() {
       }
     }
   };
+  _strands->Start([](std::size_t lane) { Database::UseLane(lane); });
   _threads.emplace_back([this, run] { run(_gameContext); });
   for (auto& context : _netContexts) _threads.emplace_back([run, &context] { run(*context); });
   return _port;
@@ -172,28 +183,42 @@ void GameServer::Stop() {
   if (!_running) return;
   _running = false;
   auto closed = std::make_shared<std::promise<void>>();
+  auto closeSockets = [this] { _core->hub.CloseAll(); };
   auto closeGame = [this] {
-    _core->hub.CloseAll();
     _core->matches.Shutdown();
     // After the matches stopped: a live node resumes them from their last saved state.
     if (_cluster) _cluster->Stop();
     _scheduler->CancelAll();
   };
   net::post(_listener->Executor(), [this] { _listener->Close(); });
-  net::post(_gameContext, [closeGame, closed] {
-    closeGame();
+  net::post(_gameContext, [closeSockets, closed] {
+    closeSockets();
     closed->set_value();
   });
   // Give the close handshakes a moment, then stop whatever is left.
-  const bool closedInTime = closed->get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  bool closedInTime = closed->get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The strands stop before the lobby drops the matches they play (the money lanes finish the
+  // stakes and settlements they hold first).
+  _strands->Stop();
+  if (closedInTime) {
+    auto dropped = std::make_shared<std::promise<void>>();
+    net::post(_gameContext, [closeGame, dropped] {
+      closeGame();
+      dropped->set_value();
+    });
+    closedInTime = dropped->get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  }
   _work.clear();
   _gameContext.stop();
   for (auto& context : _netContexts) context->stop();
   for (auto& thread : _threads) thread.join();
   _threads.clear();
   // With every thread gone nothing else touches the game state.
-  if (!closedInTime) closeGame();
+  if (!closedInTime) {
+    closeSockets();
+    closeGame();
+  }
 }
 
 }  // namespace Server

@@ -1,7 +1,8 @@
 #pragma once
 // The process's server: one port for HTTP and WebSocket (Boost.Beast on Asio, a network thread
-// per core the process may run on, each with its own io_context so a message wakes one thread, not all), the game logic
-// on a thread of its own, a clean stop. Tests run it in-process on port 0.
+// per core the process may run on, each with its own io_context so a message wakes one thread, not all), the lobby
+// (matchmaking, the social side) on a thread of its own, the matches on a pool of strands, one
+// per core (StrandPool), a clean stop. Tests run it in-process on port 0.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/strand.hpp>
@@ -24,6 +25,7 @@ namespace Server {
 
 class AsioScheduler;
 class ClusterNode;
+class StrandPool;
 class ServerCore;
 class DeviceAuth;
 class WebServices;
@@ -41,7 +43,7 @@ class GameServer {
   // Stops accepting, closes every socket and joins the threads. Safe to call twice.
   void Stop();
   int Port() const { return _port; }
-  // Runs `work` on the game strand and waits for it (tests read the server's state this way).
+  // Runs `work` on the lobby and waits for it (tests read the server's state this way).
   void RunOnGameStrand(const std::function<void(ServerCore&)>& work);
   // The cores the calling thread may run on (its affinity mask): the default network thread count.
   static unsigned UsableCores();
@@ -60,6 +62,8 @@ class GameServer {
   std::size_t _nextContext = 0;
   std::size_t _pickedContext = 0;
   std::unique_ptr<AsioScheduler> _scheduler;
+  // The match strands: after the game context, before the core that uses them.
+  std::unique_ptr<StrandPool> _strands;
   std::unique_ptr<ServerCore> _core;
   std::unique_ptr<ClusterNode> _cluster;  // in cluster mode only
   std::unique_ptr<DeviceAuth> _auth;

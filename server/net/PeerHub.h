@@ -1,9 +1,11 @@
 #pragma once
 // Who is connected: every open socket by player, the presences the protocol shows, and the one
-// place that pushes envelopes to players. Used on the game strand only.
+// place that pushes envelopes to players. Shared by the lobby and the match strands: every
+// call takes the hub's lock (a socket's Send only queues the frame).
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -24,13 +26,14 @@ class PeerHub {
   // Returns true when that was the player's last socket.
   bool Remove(const Peer& peer);
   bool IsOnline(const std::string& userId) const;
-  std::size_t OnlineCount() const { return _byUser.size(); }
-  std::size_t SocketCount() const { return _bySession.size(); }
+  std::size_t OnlineCount() const;
+  std::size_t SocketCount() const;
 
   // To every socket of the player; with none here, through the cluster to the node holding one.
   void SendToUser(const std::string& userId, const std::string& text) const;
   // One frame to one socket of this node, if it is open.
-  void SendToSession(const std::string& sessionId, const std::string& text) const;
+  void SendToSession(const std::string& sessionId, std::string text) const;
+  // Closes one socket of this node, if it is open.
   void CloseSession(const std::string& sessionId) const;
   // Pushes one envelope {key: body} to every socket of the player.
   void PushToUser(const std::string& userId, std::string_view key, const nlohmann::json& body) const;
@@ -55,6 +58,10 @@ class PeerHub {
     std::shared_ptr<Peer> peer;
     Presence presence;
   };
+  void SendLocked(const std::string& userId, const std::string& text) const;
+  std::optional<Presence> PresenceLocked(const std::string& sessionId) const;
+
+  mutable std::mutex _mutex;
   std::unordered_map<std::string, Connection> _bySession;
   std::unordered_map<std::string, std::vector<std::string>> _byUser;  // sessions, oldest first
   ClusterLink* _cluster = nullptr;

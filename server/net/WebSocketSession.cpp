@@ -130,16 +130,32 @@ void WebSocketSession::Drop() {
 }
 
 void WebSocketSession::Send(std::string text) {
-  net::post(_ws.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
-    if (self->_closing || self->_finished) return;
-    if (self->_queue.size() >= kMaxQueuedFrames) {
+  {
+    std::lock_guard lock(_outboxMutex);
+    _outbox.push_back(std::move(text));
+    // More than one: the flush posted for the first is still to come and takes this one too.
+    if (_outbox.size() > 1) return;
+  }
+  net::post(_ws.get_executor(), [self = shared_from_this()] { self->Flush(); });
+}
+
+void WebSocketSession::Flush() {
+  std::vector<std::string> frames;
+  {
+    std::lock_guard lock(_outboxMutex);
+    frames.swap(_outbox);
+  }
+  if (_closing || _finished) return;
+  const bool writing = !_queue.empty();
+  for (auto& text : frames) {
+    if (_queue.size() >= kMaxQueuedFrames) {
       // A reader this far behind is gone in all but name; dropping frames would corrupt its state.
-      self->Close();
+      Close();
       return;
     }
-    self->_queue.push_back(std::move(text));
-    if (self->_queue.size() == 1) self->Write();
-  });
+    _queue.push_back(std::move(text));
+  }
+  if (!writing && !_queue.empty()) Write();
 }
 
 void WebSocketSession::Write() {

@@ -16,8 +16,10 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Scheduler.h"
 #include "net/ConnectionLimits.h"
@@ -64,6 +66,8 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   // Answers the frame with the protocol's error for a client over its budget, then closes.
   void RefuseOverBudget(const std::string& text);
   void Write();
+  // Moves what Send gathered onto the write queue (on the socket's thread).
+  void Flush();
   void OnWrite(boost::beast::error_code ec, std::size_t bytes);
   void Finish();
   // Closes the connection at once, without the WebSocket close handshake.
@@ -90,6 +94,10 @@ class WebSocketSession : public Peer, public std::enable_shared_from_this<WebSoc
   double _lastActive = 0;
   std::optional<Scheduler::TimerId> _idleTimer;
   std::deque<std::string> _queue;
+  // Frames sent from other threads since the last flush: a burst of them (a throw's answers)
+  // crosses to the socket's thread in one post.
+  std::mutex _outboxMutex;
+  std::vector<std::string> _outbox;
   bool _accepted = false;
   bool _closing = false;
   std::atomic<bool> _finished{false};

@@ -117,6 +117,19 @@ MessageRouter::MessageRouter(ServerCore& core)
       _credits(core.config, core.bank, core.db, _bonus),
       _purchases(core.db, core.bank, core.config.testVoidPurchases) {}
 
+std::optional<MessageRouter::Throw> MessageRouter::ThrowOf(std::string_view text) {
+  if (text.find(Kind::kMatchDataSend) == std::string_view::npos) return std::nullopt;
+  auto envelope = JsonFields::ParseObject(text);
+  if (!envelope || envelope->size() != 1) return std::nullopt;
+  auto it = envelope->find(Kind::kMatchDataSend);
+  if (it == envelope->end() || !it->is_object()) return std::nullopt;
+  auto matchId = JsonFields::String(*it, Wire::MatchJoinRequest::kMatchId);
+  auto opCode = JsonFields::Integer(*it, Wire::MatchDataSend::kOpCode);
+  auto data = JsonFields::String(*it, Wire::MatchDataSend::kData);
+  if (!matchId || !opCode || *opCode != Protocol::OpCode::kThrow || (data && data->size() > 4096)) return std::nullopt;
+  return Throw{*matchId, data.value_or("")};
+}
+
 void MessageRouter::Connected(const std::shared_ptr<Peer>& peer) {
   auto account = _core.accounts.Find(peer->UserId());
   _core.hub.Add(peer, account ? account->Name() : std::string());
@@ -170,6 +183,7 @@ void MessageRouter::Handle(Peer& peer, std::string_view text) {
     return;
   }
   Followup followup;
+  followup.cid = cid;
   Outcome<Answer> answer = WireError::Internal("not handled");
   try {
     answer = FindRoute(key)->handle(*this, peer, body, followup);
@@ -207,6 +221,11 @@ Outcome<MessageRouter::Answer> MessageRouter::MatchJoin(Peer& peer, const json& 
     return WireError::BadInput("\"metadata\" must be an object");
   auto self = _core.hub.PresenceOfSession(peer.SessionId());
   if (!self) return WireError::WrongState("not connected");
+  // A return to a started match is served, answer and all, on the match's strand.
+  if (_core.matches.JoinOnStrand(*self, *matchId, followup.cid)) {
+    followup.noAnswer = true;
+    return Answer{};
+  }
   auto joined = _core.matches.Join(*self, *matchId);
   if (!joined) return joined.error();
   // The answer must reach the player before the match-state messages the join sets off.

@@ -27,6 +27,14 @@ class MessageRouter {
   static constexpr std::size_t kMaxCidLength = 32;
 
   explicit MessageRouter(ServerCore& core);
+  // A throw frame ({"match_data_send": {match_id, op_code 3, data}} without a cid), read on the
+  // socket's own thread so that it can go straight to its match's strand; anything else, or a
+  // frame with anything wrong, is nothing here (Handle serves it, errors and all).
+  struct Throw {
+    std::string matchId;
+    std::string data;
+  };
+  static std::optional<Throw> ThrowOf(std::string_view text);
   void Connected(const std::shared_ptr<Peer>& peer);
   void Handle(Peer& peer, std::string_view text);
   void Disconnected(Peer& peer);
@@ -41,6 +49,7 @@ class MessageRouter {
     bool noAnswer = false;                   // the message expects none
     std::optional<std::string> joinedMatch;  // start or resume this match now
     bool loseAnswer = false;                 // test aid: close the socket instead of answering
+    std::optional<std::string> cid;          // the request's, for an answer sent from elsewhere
   };
 
   // The handlers the dispatch table (MessageRouter.cpp) names for each message kind.

@@ -48,7 +48,11 @@ bool ChipBank::TakeStakes(const std::string& matchId, const std::vector<std::str
       .Bind(2, stake)
       .Bind(3, static_cast<std::int64_t>(std::time(nullptr)))
       .Run();
-  for (const auto& userId : userIds) Move(userId, -stake, "stake", matchId);
+  // Rows are changed in one order (by user id) by every chip movement of two players, so two
+  // connections that move the same two players' chips at once cannot wait on each other.
+  std::vector<std::string> ordered = userIds;
+  std::sort(ordered.begin(), ordered.end());
+  for (const auto& userId : ordered) Move(userId, -stake, "stake", matchId);
   transaction.Commit();
   return true;
 }
@@ -68,7 +72,9 @@ std::vector<ChipBank::Record> ChipBank::Settle(const std::string& matchId, const
     else close.BindNull(1);
     close.Bind(2, static_cast<std::int64_t>(std::time(nullptr))).Bind(3, matchId).Run();
     const bool closedHere = _db.Changes() == 1;
-    for (const auto& userId : userIds) {
+    std::vector<std::string> ordered = userIds;
+    std::sort(ordered.begin(), ordered.end());
+    for (const auto& userId : ordered) {
       if (!closedHere) break;
       const char* column = !winner ? "total = total + 1"
                            : *winner == userId ? "wins = wins + 1, total = total + 1"

@@ -54,31 +54,67 @@ std::string Statement::Text(int column) const { return _statement->Text(column);
 
 bool Statement::IsNull(int column) const { return _statement->IsNull(column); }
 
-Database::Database(const std::string& location) {
-  if (PostgresEngine::IsUri(location)) _engine = std::make_unique<PostgresEngine>(location);
-  else _engine = std::make_unique<SqliteEngine>(location);
-  Schema::Migrate(*this);
+namespace {
+// The lane the calling thread named; past the last lane of a database means lane 0.
+thread_local std::size_t tLane = static_cast<std::size_t>(-1);
+}  // namespace
+
+std::unique_ptr<DatabaseEngine> Database::Open(const std::string& location) {
+  if (PostgresEngine::IsUri(location)) return std::make_unique<PostgresEngine>(location);
+  return std::make_unique<SqliteEngine>(location);
 }
 
-Database::~Database() { _cache.clear(); }
+Database::Database(const std::string& location, std::size_t lanes) {
+  // SQLite lets one writer in at a time, and a connection that finds the file locked sleeps a
+  // millisecond or more before it tries again: threads queueing on one connection's lock wait
+  // far less. (And each connection to ":memory:" would be a database of its own.)
+  if (lanes == 0 || !PostgresEngine::IsUri(location)) lanes = 1;
+  _lanes.push_back(std::make_unique<Lane>());
+  _lanes.front()->engine = Open(location);
+  // The other lanes open once the schema is up to date.
+  Schema::Migrate(*this);
+  for (std::size_t i = 1; i < lanes; ++i) {
+    _lanes.push_back(std::make_unique<Lane>());
+    _lanes.back()->engine = Open(location);
+  }
+}
+
+Database::~Database() {
+  for (auto& lane : _lanes) lane->cache.clear();
+}
+
+void Database::UseLane(std::size_t lane) { tLane = lane; }
+
+Database::Lane& Database::Current() { return *_lanes[tLane < _lanes.size() ? tLane : 0]; }
+
+std::int64_t Database::PreparedCount() const {
+  std::int64_t count = 0;
+  for (const auto& lane : _lanes) {
+    std::lock_guard lock(lane->mutex);
+    count += lane->prepared;
+  }
+  return count;
+}
 
 void Database::Exec(std::string_view sql) {
-  auto lock = Lock();
-  _engine->Exec(sql);
+  Lane& lane = Current();
+  std::lock_guard lock(lane.mutex);
+  lane.engine->Exec(sql);
 }
 
 Statement Database::Prepare(std::string_view sql) {
-  auto lock = Lock();
-  auto it = _cache.find(std::string(sql));
-  if (it == _cache.end()) {
-    auto statement = _engine->Prepare(sql);
-    ++_prepared;
-    it = _cache.emplace(std::string(sql), Cached{std::move(statement), false}).first;
+  Lane& lane = Current();
+  std::lock_guard lock(lane.mutex);
+  auto it = lane.cache.find(std::string(sql));
+  if (it == lane.cache.end()) {
+    auto statement = lane.engine->Prepare(sql);
+    ++lane.prepared;
+    it = lane.cache.emplace(std::string(sql), Cached{std::move(statement), false}).first;
   }
   if (it->second.busy) {
     // The same text is still stepping elsewhere (a nested read): a statement of its own.
-    auto statement = _engine->Prepare(sql);
-    ++_prepared;
+    auto statement = lane.engine->Prepare(sql);
+    ++lane.prepared;
     EngineStatement* raw = statement.get();
     return Statement(raw, nullptr, std::move(statement));
   }
@@ -86,11 +122,12 @@ Statement Database::Prepare(std::string_view sql) {
   return Statement(it->second.statement.get(), &it->second.busy, nullptr);
 }
 
-std::int64_t Database::Changes() const { return _engine->Changes(); }
+std::int64_t Database::Changes() { return Current().engine->Changes(); }
 
 Database::Transaction::Transaction(Database& db) : _db(db), _lock(db.Lock()) {
-  _nested = _db._engine->InTransaction();
-  _db.Exec(_nested ? "SAVEPOINT nested" : _db._engine->BeginSql());
+  auto& engine = *_db.Current().engine;
+  _nested = engine.InTransaction();
+  _db.Exec(_nested ? "SAVEPOINT nested" : engine.BeginSql());
 }
 
 Database::Transaction::~Transaction() {

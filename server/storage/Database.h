@@ -1,8 +1,12 @@
 #pragma once
-// The server's database: SQLite (a file, the default) or PostgreSQL (a postgresql:// URI), one
-// connection shared by the server's threads behind one lock. Statements are prepared once per
-// SQL text and kept; their values are always bound, never spliced into the SQL text. The SQL
-// the stores write runs unchanged on both engines (placeholders "?" or "?N").
+// The server's database: SQLite (a file, the default) or PostgreSQL (a postgresql:// URI). It
+// holds one or more lanes, each a connection with its own lock and statement cache: a thread
+// that named its lane (UseLane) works on that one, every other thread on lane 0. So the match
+// strands and their money lanes each have a PostgreSQL connection of their own and do not queue
+// behind one lock. A SQLite database has one lane: SQLite lets one writer in at a time anyway.
+// Statements are prepared once per SQL text and kept; their values are always bound, never
+// spliced into the SQL text. The SQL the stores write runs unchanged on both engines
+// (placeholders "?" or "?N").
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -11,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "storage/DatabaseEngine.h"
 
@@ -60,20 +65,24 @@ class Database {
  public:
   // A postgresql:// (or postgres://) URI, else a SQLite file path, or ":memory:" for tests.
   // Brings the schema up to date (see Schema).
-  explicit Database(const std::string& location);
+  explicit Database(const std::string& location, std::size_t lanes = 1);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
   void Exec(std::string_view sql);
   Statement Prepare(std::string_view sql);
-  std::int64_t Changes() const;
-  DatabaseEngine::Kind Kind() const { return _engine->GetKind(); }
+  std::int64_t Changes();
+  DatabaseEngine::Kind Kind() const { return _lanes.front()->engine->GetKind(); }
+  std::size_t LaneCount() const { return _lanes.size(); }
+  // The lane of the calling thread from now on (one past the last: lane 0).
+  static void UseLane(std::size_t lane);
   // How many statements the engine has prepared: once per distinct SQL text, plus one for each
   // use of a text while an earlier statement of it is still in use.
-  std::int64_t PreparedCount() const { return _prepared; }
-  // Every store method holds this while it works; stores call each other, hence recursive.
-  std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(_mutex); }
+  std::int64_t PreparedCount() const;
+  // Every store method holds this (the calling thread's lane) while it works; stores call each
+  // other, hence recursive.
+  std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(Current().mutex); }
 
   // Opens a transaction that takes the write lock at once (a savepoint inside another
   // transaction); rolled back unless Commit() ran.
@@ -95,12 +104,17 @@ class Database {
     std::unique_ptr<EngineStatement> statement;
     bool busy = false;
   };
+  struct Lane {
+    std::recursive_mutex mutex;
+    std::unique_ptr<DatabaseEngine> engine;
+    // Declared after the engine: statements go before their connection.
+    std::unordered_map<std::string, Cached> cache;
+    std::int64_t prepared = 0;
+  };
+  Lane& Current();
+  static std::unique_ptr<DatabaseEngine> Open(const std::string& location);
 
-  std::recursive_mutex _mutex;
-  std::unique_ptr<DatabaseEngine> _engine;
-  // Declared after the engine: statements go before their connection.
-  std::unordered_map<std::string, Cached> _cache;
-  std::int64_t _prepared = 0;
+  std::vector<std::unique_ptr<Lane>> _lanes;
 };
 
 }  // namespace Server
