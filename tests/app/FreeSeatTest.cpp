@@ -6,7 +6,7 @@
 
 #include "FreeSeat.h"
 #include "lobby/LobbyTableView.h"
-#include "lobby/TableViewModel.h"
+#include "core/models/TableViewModel.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"
