@@ -88,6 +88,15 @@ class Client : public std::enable_shared_from_this<Client> {
   Client(tcp::socket socket, std::string request, std::string frames)
       : _socket(std::move(socket)), _request(std::move(request)), _frames(std::move(frames)) {}
 
+  void Connect(const tcp::endpoint& server) {
+    _socket.async_connect(server, [self = shared_from_this()](boost::beast::error_code ec) {
+      if (!ec) self->Start();
+    });
+  }
+
+  const std::string& Received() const { return _received; }
+
+ private:
   void Start() {
     net::async_write(_socket, net::buffer(_request), [self = shared_from_this()](boost::beast::error_code ec, std::size_t) {
       if (ec || self->_frames.empty()) {
@@ -99,9 +108,6 @@ class Client : public std::enable_shared_from_this<Client> {
     });
   }
 
-  const std::string& Received() const { return _received; }
-
- private:
   void ReadThenFrames() {
     _socket.async_read_some(net::buffer(_scrap), [self = shared_from_this()](boost::beast::error_code ec, std::size_t bytes) {
       self->_received.append(self->_scrap.data(), bytes);
@@ -200,12 +206,13 @@ void Exchange(const FuzzServer::Fixture& fixture, Network& network, Server::Serv
     core.router.Disconnected(*session);
   };
 
-  tcp::socket clientSocket(network.io);
-  clientSocket.connect(network.acceptor.local_endpoint());
-  tcp::socket serverSocket = network.acceptor.accept();
-  std::make_shared<Server::HttpSession>(std::move(serverSocket), handlers, clock)->Run();
-  auto client = std::make_shared<Client>(std::move(clientSocket), std::move(request), std::move(frames));
-  client->Start();
+  // Connected and accepted through the loop, never by a blocking call: libFuzzer's timer signal
+  // breaks those off (EINTR).
+  auto client = std::make_shared<Client>(tcp::socket(network.io), std::move(request), std::move(frames));
+  network.acceptor.async_accept([&](boost::beast::error_code ec, tcp::socket serverSocket) {
+    if (!ec) std::make_shared<Server::HttpSession>(std::move(serverSocket), handlers, clock)->Run();
+  });
+  client->Connect(network.acceptor.local_endpoint());
   network.io.run();
   network.io.restart();
   CheckAnswers(client->Received());
