@@ -7,9 +7,20 @@ namespace Server {
 ServerCore::ServerCore(ServerConfig configIn, Scheduler& scheduler, const std::string& databasePath,
                        std::string baseUrlIn, std::function<std::uint64_t()> random, MatchStrands* strands,
                        std::size_t databaseLanes)
-    : config(std::move(configIn)),
+    : ServerCore(std::move(configIn), scheduler, std::make_unique<Database>(databasePath, databaseLanes), nullptr,
+                 std::move(baseUrlIn), std::move(random), strands) {}
+
+ServerCore::ServerCore(ServerConfig configIn, Scheduler& scheduler, Database& database, std::string baseUrlIn,
+                       std::function<std::uint64_t()> random)
+    : ServerCore(std::move(configIn), scheduler, nullptr, &database, std::move(baseUrlIn), std::move(random), nullptr) {}
+
+ServerCore::ServerCore(ServerConfig configIn, Scheduler& scheduler, std::unique_ptr<Database> owned,
+                       Database* shared, std::string baseUrlIn, std::function<std::uint64_t()> random,
+                       MatchStrands* strands)
+    : _ownDatabase(std::move(owned)),
+      config(std::move(configIn)),
       baseUrl(std::move(baseUrlIn)),
-      db(databasePath, databaseLanes),
+      db(shared ? *shared : *_ownDatabase),
       bank(db),
       matchStore(db),
       accounts(db, bank),

@@ -5,6 +5,7 @@
 // clock and fake sockets, every match on the one thread.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ServerConfig.h"
@@ -34,10 +35,20 @@ class ServerCore {
   ServerCore(ServerConfig config, Scheduler& scheduler, const std::string& databasePath, std::string baseUrl,
              std::function<std::uint64_t()> random, MatchStrands* strands = nullptr,
              std::size_t databaseLanes = 1);
+  // On a database the caller keeps and outlives the core (its schema already up to date): the
+  // fuzz targets build one database and undo each input's writes with a transaction.
+  ServerCore(ServerConfig config, Scheduler& scheduler, Database& database, std::string baseUrl,
+             std::function<std::uint64_t()> random);
 
+ private:
+  ServerCore(ServerConfig config, Scheduler& scheduler, std::unique_ptr<Database> owned, Database* shared,
+             std::string baseUrl, std::function<std::uint64_t()> random, MatchStrands* strands);
+  std::unique_ptr<Database> _ownDatabase;  // before `db`, which refers to it
+
+ public:
   const ServerConfig config;
   const std::string baseUrl;
-  Database db;
+  Database& db;
   ChipBank bank;
   MatchStore matchStore;
   AccountStore accounts;
