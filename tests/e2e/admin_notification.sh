@@ -56,11 +56,5 @@ client player --device-id device-player-b01 --script "$WORK/player.txt" ||
 
 pushes=$(grep '^push ' "$WORK/s/err")
 [ "$pushes" = "push admin from $ADMIN to $B" ] || fail "the pushes sent were not the one message to $B: '$pushes'"
-/usr/bin/python3 - "$WORK/s/zarvento.db" <<'PY' || exit 1
-import sqlite3, sys
-c = sqlite3.connect(sys.argv[1])
-for user, chips in c.execute("SELECT user_id, chips FROM accounts"):
-    total, = c.execute("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE user_id = ?", (user,)).fetchone()
-    if chips != total: print(f"FAIL: {user} holds {chips} but the ledger adds up to {total}"); sys.exit(1)
-PY
+check_books
 echo "ok: the administrator's panel sent one message to $B and a cancel sent none; a player's panel has no sender"

@@ -3,14 +3,13 @@
 # windowed player an administrator, whose settings panel shows the sender's button; the sender is
 # filled in and shot, then sent. The checks: each shot is a 9:16 picture; the named elements are
 # drawn where their rectangles say; no text under 24 reference pixels, none with a missing glyph;
-# the server sent the one message.
+# the server sent the one message; the books balance for every account.
 # Usage: admin_notification_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/window.sh"
 KEEP=${2:-}
 LIB="$(cd "$(dirname "$0")/lib" && pwd)"
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
-/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
 ws() { /usr/bin/python3 "$LIB/wsclient.py" "$PORT" "$KEY" "$@"; }
 start_server s
 ADMIN=$(ws device-window-admin --whoami) && B=$(ws device-window-b02 --whoami) || fail "device sign-in failed"
@@ -48,23 +47,12 @@ tap Popups/SendNotif/Cancel
 waitfor 10 Popups/SendNotif hidden
 quit
 EOF2
-WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
-SUFFIX=""
-[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
-SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
-  --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$WORK/a" --device-id device-window-admin \
-  --time-scale 6 --script "$WORK/a.txt" >"$WORK/a.out" 2>"$WORK/a.err" ||
-  fail "the windowed client failed: $(grep -m1 automation "$WORK/a.err" || tail -n 3 "$WORK/a.err")"
-grep -q "needs a window" "$WORK/a.err" && fail "the client ran without a window"
+ZARVENTO_FRAME_REPORT=1 window_run a --device-id device-window-admin --time-scale 6 --script "$WORK/a.txt"
 pushes=$(grep '^push ' "$WORK/s/err")
 [ "$pushes" = "push admin from $ADMIN to $B" ] || fail "the pushes sent were not the one message to $B: '$pushes'"
+check_books
 
-if [ -n "$KEEP" ]; then
-  mkdir -p "$KEEP"
-  cp "$WORK/settings.png" "$KEEP/settings-administrator$SUFFIX.png"
-  cp "$WORK/sender.png" "$KEEP/admin-notification$SUFFIX.png"
-fi
+keep_shots "$KEEP" settings:settings-administrator sender:admin-notification
 
 /usr/bin/python3 - "$WORK" <<'PY' || exit 1
 import json, sys

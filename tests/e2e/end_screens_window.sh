@@ -10,24 +10,9 @@
 # Usage: end_screens_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/window.sh"
 KEEP=${2:-}
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (scripts/deps.sh installs xvfb)"
-/usr/bin/python3 -c "import PIL" 2>/dev/null || fail "python3-pil is not installed (scripts/deps.sh installs it)"
 D=$WORK
-WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
-SUFFIX=""
-[ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
-SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
-
-# window NAME SECONDS SCRIPT [flags...]: the client in a window for at most SECONDS, its output
-# in $D/NAME.out and .err (the two runs stay within the test's ten minutes).
-# Under AddressSanitizer the display stack leaves allocations behind at exit that are not ours.
-window() {
-  local name=$1 seconds=$2 script=$3; shift 3
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ZARVENTO_FRAME_REPORT=1 timeout "$seconds" xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
-    --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$D/$name" --time-scale 6 \
-    --script "$script" "$@" >"$D/$name.out" 2>"$D/$name.err"
-}
 
 # --- a bot match: the pişti banner, the table's menu, leaving it, the loss ---------------------
 start_server bots --bot-wait 1 --bot-delay 0.05
@@ -53,9 +38,10 @@ screenshot $D/loss.png
 dump
 quit
 EOF
-window bots 400 "$D/bots.txt" --autoplay --matches 20 || fail "the windowed client exited $?: $(grep -m1 automation "$D/bots.err" || tail -n 3 "$D/bots.err")"
+# The two runs stay within the test's ten minutes.
+WINDOW_SECONDS=400 ZARVENTO_FRAME_REPORT=1 window_run bots --time-scale 6 --script "$D/bots.txt" --autoplay --matches 20
 kill "$SERVER_PID"; wait "$SERVER_PID" 2>/dev/null
-BOTS_DB="$WORK/bots/zarvento.db"
+check_books "$WORK/bots/zarvento.db" "the bot match"
 
 # --- two players: the other one leaves, this one wins ------------------------------------------
 start_server pair --bot-wait 300 --bot-delay 0.05
@@ -83,25 +69,16 @@ tap Popups/Layer/Popup/OkCancelArea/Ok
 waitfor 60 GameEnd/LoseArea visible
 quit
 EOF
-window winner 150 "$D/winner.txt" --autoplay --matches 1 &
+WINDOW_SECONDS=150 ZARVENTO_FRAME_REPORT=1 window_client winner --time-scale 6 --script "$D/winner.txt" --autoplay --matches 1 &
 W=$!
 PIDS+=("$W")
 client leaver --script "$D/leaver.txt" --autoplay --matches 1 || fail "the leaving client exited $?: $(grep -m1 automation "$WORK/leaver.err" || tail -n 3 "$WORK/leaver.err")"
-wait "$W" || fail "the windowed winner exited $?: $(grep -m1 automation "$D/winner.err" || tail -n 3 "$D/winner.err")"
-PAIR_DB="$WORK/pair/zarvento.db"
+rc=0
+wait "$W" || rc=$?
+window_done winner "$rc"
+check_books "$WORK/pair/zarvento.db" "the two players' match"
 
-for db in "$BOTS_DB" "$PAIR_DB"; do
-  off=$(sqlite3 -batch -noheader "$db" "SELECT user_id FROM accounts a WHERE chips != (SELECT COALESCE(SUM(amount), 0) FROM ledger l WHERE l.user_id = a.user_id)")
-  [ -z "$off" ] || fail "balances that differ from their ledger in $db: $off"
-done
-
-if [ -n "$KEEP" ]; then
-  mkdir -p "$KEEP"
-  cp "$D/pisti.png" "$KEEP/pisti-banner$SUFFIX.png"
-  cp "$D/menu.png" "$KEEP/table-settings-menu$SUFFIX.png"
-  cp "$D/loss.png" "$KEEP/loss-screen$SUFFIX.png"
-  cp "$D/win.png" "$KEEP/win-screen$SUFFIX.png"
-fi
+keep_shots "$KEEP" pisti:pisti-banner menu:table-settings-menu loss:loss-screen win:win-screen
 
 /usr/bin/python3 - "$D" <<'PY' || exit 1
 import json, sys

@@ -228,8 +228,6 @@ prizes = {u: n for u, n in c.execute("SELECT user_id, COUNT(*) FROM ledger WHERE
 if prizes != {b: 1}: fail(f"sign-in prizes {prizes}: one for b only expected")
 linked = dict(c.execute("SELECT user_id, COALESCE(facebook_id, '') FROM accounts"))
 if linked.get(a) or not linked.get(b): fail(f"social links {linked}: b linked, a not")
-for user, chips in c.execute("SELECT user_id, chips FROM accounts"):
-    total, = c.execute("SELECT COALESCE(SUM(amount), 0) FROM ledger WHERE user_id = ?", (user,)).fetchone()
-    if chips != total: fail(f"{user} holds {chips} but the ledger adds up to {total}")
 PY
+check_books
 echo "ok: rematch refused and told; sign-in closed by a, taken by b with its prize; a request refused, the other accepted, from the profiles; an invitation refused and the table cancelled; the other way accepted"

@@ -12,10 +12,11 @@ SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
 # $WORK/NAME, its output in $WORK/NAME.out and .err; returns its exit code. Under AddressSanitizer
 # the display stack (D-Bus, the dlopened GL and sound drivers) leaves allocations behind at exit
 # that are not ours: leak checks are the other tests' job. ZARVENTO_FRAME_REPORT=1 in the caller's
-# environment makes each screenshot write its report of what was drawn where.
+# environment makes each screenshot write its report of what was drawn where; WINDOW_SECONDS
+# there gives the client at most that many seconds (600 unless told).
 window_client() {
   local name=$1; shift
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 600 xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout "${WINDOW_SECONDS:-600}" xvfb-run -a -s "-screen 0 $SCREEN" "$BIN/zarvento" \
     --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$WORK/$name" "$@" \
     >"$WORK/$name.out" 2>"$WORK/$name.err"
 }

@@ -3,10 +3,12 @@
 # was taken twice and no match paid twice. Sourced after tests/e2e/lib/common.sh.
 
 # books_ok DB [open]: fails the test on the first break. With "open", a match may still be under
-# way (its state saved); without, every match is over.
+# way (its state saved); without, every match is over. Each balance against its ledger is
+# check_books' part; this adds what a fault could break besides.
 books_ok() {
   local db=$1 open=${2:-}
   [ -f "$db" ] || fail "no server database at $db"
+  check_books "$db"
   /usr/bin/python3 - "$db" "$open" <<'PY' || fail "the books of $db do not hold"
 import sqlite3, sys
 db, allow_open = sys.argv[1], sys.argv[2] == "open"
@@ -16,10 +18,8 @@ def broken(why):
     global bad
     print(f"books: {why}")
     bad = True
-for user, chips, total in c.execute(
-        "SELECT user_id, chips, (SELECT COALESCE(SUM(amount), 0) FROM ledger l WHERE l.user_id = a.user_id) FROM accounts a"):
-    if chips != total: broken(f"{user} holds {chips}, its ledger adds up to {total}")
-    if chips < 0: broken(f"{user} holds {chips}")
+for user, chips in c.execute("SELECT user_id, chips FROM accounts WHERE chips < 0"):
+    broken(f"{user} holds {chips}")
 for ref, user, n in c.execute(
         "SELECT ref, user_id, COUNT(*) FROM ledger WHERE reason = 'stake' GROUP BY ref, user_id HAVING COUNT(*) > 1"):
     broken(f"{user} staked {n} times in {ref}")
