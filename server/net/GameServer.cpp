@@ -153,20 +153,9 @@ int GameServer::Start() {
   _work.push_back(net::make_work_guard(_gameContext));
   for (auto& context : _netContexts) _work.push_back(net::make_work_guard(*context));
   _listener->Start();
-  auto run = [](net::io_context& context) {
-    for (;;) {
-      try {
-        context.run();
-        return;
-      } catch (const std::exception& e) {
-        // One failed handler must not take the server down.
-        std::cerr << "handler failed: " << e.what() << std::endl;
-      }
-    }
-  };
   _strands->Start([](std::size_t lane) { Database::UseLane(lane); });
-  _threads.emplace_back([this, run] { run(_gameContext); });
-  for (auto& context : _netContexts) _threads.emplace_back([run, &context] { run(*context); });
+  _threads.emplace_back([this] { StrandPool::Run(_gameContext); });
+  for (auto& context : _netContexts) _threads.emplace_back([&context] { StrandPool::Run(*context); });
   return _port;
 }
 

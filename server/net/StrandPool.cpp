@@ -39,7 +39,7 @@ void StrandPool::Run(net::io_context& context) {
       context.run();
       return;
     } catch (const std::exception& e) {
-      // One failed handler must not take its strand down.
+      // One failed handler must not take its thread (a strand, or the server's) down.
       std::cerr << "handler failed: " << e.what() << std::endl;
     }
   }

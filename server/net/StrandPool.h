@@ -37,6 +37,10 @@ class StrandPool : public MatchStrands {
   // The lanes a database needs for this pool (its own and the lobby's).
   std::size_t Lanes() const { return 1 + 2 * _strands.size(); }
 
+  // Runs the context until it runs out of work or is stopped; a handler that throws is logged
+  // and the context goes on with the next one.
+  static void Run(boost::asio::io_context& context);
+
  private:
   using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
   struct Lane {
@@ -47,7 +51,6 @@ class StrandPool : public MatchStrands {
     std::optional<WorkGuard> work;
     std::thread thread;
   };
-  static void Run(boost::asio::io_context& context);
 
   boost::asio::io_context& _lobby;
   std::vector<std::unique_ptr<Lane>> _strands;

@@ -18,32 +18,15 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Text.h"
-#include "support/ProcessState.h"
+#include "support/AssembledScene.h"
 
 namespace {
 
-class CarouselRibbonTest : public ::testing::Test {
+class CarouselRibbonTest : public AssembledSceneTest {
  protected:
-  ProcessState processState;
-  std::unique_ptr<SceneAssembly> scene;
-
   void SetUp() override {
-    nlohmann::json login = {{"user_data",
-                             {{"chip", 5000},
-                              {"user_name", "Ayşe"},
-                              {"tables", {"Çaylak-100-1000", "Amatör-1000-10000", "Usta-10000-100000"}},
-                              {"data", nlohmann::json::array({{{"user_id", "u42"}, {"value", {{"gamesPlayed", 0}}}}})}}},
-                            {"user_value", {{"is_buyer", false}}}};
-    UserModelManager::SetUserModel(UserModel::FromLoginData(login));
-    TableManager::InitializeTables(login);
-    scene = std::make_unique<SceneAssembly>();
-    scene->Build();
-    Scene::Find("Intro")->SetActive(false);
+    Assemble(Login({"Çaylak-100-1000", "Amatör-1000-10000", "Usta-10000-100000"}));
     scene->roomPictures->Rebuild();
-  }
-  void TearDown() override {
-    ProcessState::Reset();
-    scene.reset();
   }
   CarouselRibbon* Ribbon(int room) const { return scene->carouselView->images.at(room)->GetComponent<CarouselRibbon>(); }
 };

@@ -17,34 +17,17 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
-#include "support/ProcessState.h"
+#include "support/AssembledScene.h"
 #include "table/GameEndManager.h"
 #include "table/Particule.h"
 
 namespace {
 
-class ConfettiTest : public ::testing::Test {
+class ConfettiTest : public AssembledSceneTest {
  protected:
-  ProcessState processState;
-  std::unique_ptr<SceneAssembly> scene;
-
   void SetUp() override {
-    nlohmann::json login = {{"user_data",
-                             {{"chip", 5000},
-                              {"user_name", "Ayşe"},
-                              {"tables", {"Çaylak-100-1000"}},
-                              {"data", nlohmann::json::array({{{"user_id", "u42"}, {"value", {{"gamesPlayed", 0}}}}})}}},
-                            {"user_value", {{"is_buyer", false}}}};
-    UserModelManager::SetUserModel(UserModel::FromLoginData(login));
-    TableManager::InitializeTables(login);
-    scene = std::make_unique<SceneAssembly>();
-    scene->Build();
-    Scene::Find("Intro")->SetActive(false);
+    Assemble(Login({"Çaylak-100-1000"}));
     MainLoop::Instance().RunFrames(3);  // the screens settle on the menu first
-  }
-  void TearDown() override {
-    ProcessState::Reset();
-    scene.reset();
   }
 
   // The pieces of both confetti effects.

@@ -24,46 +24,16 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Text.h"
 #include "screens/PopupManager.h"
+#include "support/AssembledScene.h"
 
 namespace {
 
-class EconomyWiringTest : public ::testing::Test {
+class EconomyWiringTest : public AssembledSceneTest {
  protected:
   void SetUp() override {
-    Scene::Reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
-    MainThreadDispatcher::Clear();
-    UserModelManager::Reset();
-    TableManager::Reset();
-    nlohmann::json login = {
-        {"user_data",
-         {{"chip", 5000},
-          {"daily_bonus", 400},
-          {"prizes", "1-2-3"},
-          {"user_name", "Ayşe"},
-          {"tables", {"Çaylak-100-1000", "Usta-1000-5000"}},
-          {"data", nlohmann::json::array({{{"user_id", "u42"}, {"value", {{"gamesPlayed", 0}, {"next_daily", 86400}}}}})}}},
-        {"user_value", {{"is_buyer", false}}}};
-    UserModelManager::SetUserModel(UserModel::FromLoginData(login));
-    TableManager::InitializeTables(login);
-    scene = std::make_unique<SceneAssembly>();
-    scene->Build();
-    Scene::Find("Intro")->SetActive(false);
+    Assemble(Login({"Çaylak-100-1000", "Usta-1000-5000"}, {{"daily_bonus", 400}, {"prizes", "1-2-3"}},
+                   {{"next_daily", 86400}}));
   }
-  void TearDown() override {
-    Scene::Reset();
-    scene.reset();
-    MainLoop::Instance().Reset();
-    EventBus::Instance().Clear();
-    UserModelManager::Reset();
-    TableManager::Reset();
-  }
-  static bool Shown(const std::string& path) {
-    GameObject* o = Scene::Find(path);
-    return o && o->activeInHierarchy();
-  }
-  std::unique_ptr<SceneAssembly> scene;
 };
 
 TEST_F(EconomyWiringTest, GrantedBonusIsPresentedOnTheWheelAndTheWheelButtonOpensThePrizeWheel) {

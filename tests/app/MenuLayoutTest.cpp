@@ -18,32 +18,15 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Scene.h"
-#include "support/ProcessState.h"
+#include "support/AssembledScene.h"
 
 namespace {
 
-class MenuLayoutTest : public ::testing::Test {
+class MenuLayoutTest : public AssembledSceneTest {
  protected:
-  ProcessState processState;
-  std::unique_ptr<SceneAssembly> scene;
-
   void SetUp() override {
-    nlohmann::json login = {{"user_data",
-                             {{"chip", 5000},
-                              {"user_name", "Ayşe"},
-                              {"tables", {"Çaylak-100-1000", "Amatör-1000-10000", "Usta-10000-100000"}},
-                              {"data", nlohmann::json::array({{{"user_id", "u42"}, {"value", {{"gamesPlayed", 0}}}}})}}},
-                            {"user_value", {{"is_buyer", false}}}};
-    UserModelManager::SetUserModel(UserModel::FromLoginData(login));
-    TableManager::InitializeTables(login);
-    scene = std::make_unique<SceneAssembly>();
-    scene->Build();
-    Scene::Find("Intro")->SetActive(false);
+    Assemble(Login({"Çaylak-100-1000", "Amatör-1000-10000", "Usta-10000-100000"}));
     MainLoop::Instance().RunFor(1);
-  }
-  void TearDown() override {
-    ProcessState::Reset();
-    scene.reset();
   }
 };
 

@@ -29,41 +29,21 @@
 #include "screens/Popup.h"
 #include "screens/PopupManager.h"
 #include "screens/UIManager.h"
-#include "support/ProcessState.h"
+#include "support/AssembledScene.h"
 
 namespace {
 
-class SceneWiringTest : public ::testing::Test {
+class SceneWiringTest : public AssembledSceneTest {
  protected:
-  ProcessState processState;
-
   void SetUp() override {
     PlayerPrefs::DeleteKey("match_id");
-    nlohmann::json login = {
-        {"user_data",
-         {{"chip", 5000},
-          {"user_name", "Ayşe"},
-          {"tables", {"Çaylak-100-1000", "Usta-1000-5000", "Kral-10000-50000"}},
-          {"data", nlohmann::json::array({{{"user_id", "u42"}, {"value", {{"gamesPlayed", 0}}}}})}}},
-        {"user_value", {{"is_buyer", false}}}};
-    UserModelManager::SetUserModel(UserModel::FromLoginData(login));
-    TableManager::InitializeTables(login);
-    scene = std::make_unique<SceneAssembly>();
-    scene->Build();
     // Signed in: the intro cover has lifted off the menu.
-    Scene::Find("Intro")->SetActive(false);
+    Assemble(Login({"Çaylak-100-1000", "Usta-1000-5000", "Kral-10000-50000"}));
   }
 
   void TearDown() override {
-    // The scene's objects go before the assembly that links them; the guard resets again after.
-    ProcessState::Reset();
-    scene.reset();
+    AssembledSceneTest::TearDown();
     PlayerPrefs::DeleteKey("match_id");
-  }
-
-  static bool Shown(const std::string& path) {
-    GameObject* o = Scene::Find(path);
-    return o && o->activeInHierarchy();
   }
   // A finger on the middle of the element: what takes the tap there, and the tap itself.
   static Vector2 Centre(const std::string& path) {
@@ -82,8 +62,6 @@ class SceneWiringTest : public ::testing::Test {
     EventBus::Instance().Post(MatchFoundEvent("m-own", false, true, false));
     ASSERT_TRUE(Shown("Table/WaitingForOpponent"));
   }
-
-  std::unique_ptr<SceneAssembly> scene;
 };
 
 TEST_F(SceneWiringTest, LeaveButtonTakesTapsWhileTheOwnTableWaits) {

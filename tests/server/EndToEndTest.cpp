@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "FirstCardPlayer.h"
 #include "Protocol.h"
 #include "ServerCore.h"
 #include "TestClient.h"
+#include "ServerDataDir.h"
 #include "TestDatabase.h"
 #include "net/GameServer.h"
 
@@ -19,9 +21,7 @@ namespace Op = Protocol::OpCode;
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = std::filesystem::temp_directory_path() /
-           ("zarvento-e2e-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(_dir);
+    _dir = ServerDataDir::Fresh("e2e");
     Server::ServerConfig config = Server::ServerConfig::Defaults();
     config.listenPort = 0;
     config.dataDir = _dir.string();
@@ -34,11 +34,7 @@ class EndToEnd : public ::testing::Test {
     server = std::make_unique<Server::GameServer>(config);
     port = server->Start();
   }
-  void TearDown() override {
-    server->Stop();
-    server.reset();
-    std::filesystem::remove_all(_dir);
-  }
+  void TearDown() override { ServerDataDir::StopAndRemove(server, _dir); }
 
   std::unique_ptr<Server::GameServer> server;
   int port = 0;
@@ -49,12 +45,10 @@ class EndToEnd : public ::testing::Test {
 
 namespace {
 // One player's side of the table, played as a client would: throw the first card on every turn.
-struct Seat {
+struct Seat : FirstCardPlayer {
+  explicit Seat(TestClient& c) : client(c) {}
+
   TestClient& client;
-  std::vector<int> hand;
-  bool myTurn = false;
-  std::optional<json> over;
-  std::optional<json> record;
   int throwsAccepted = 0;
   std::string matchId;
   bool failed = false;
@@ -70,32 +64,9 @@ struct Seat {
       const json& m = (*frame)["match_data"];
       const int op = m["op_code"];
       const json data = json::parse(m["data"].get<std::string>());
-      if (op == Op::kMatchStart) {
-        hand = data["player_hand"].get<std::vector<int>>();
-        myTurn = data["is_your_turn"];
-      } else if (op == Op::kThrowAccepted) {
-        ++throwsAccepted;
-        if (data["thrown_user"] == client.userId) {
-          hand.erase(std::remove(hand.begin(), hand.end(), data["thrown_card"].get<int>()), hand.end());
-          myTurn = false;
-        } else {
-          myTurn = true;
-        }
-      } else if (op == Op::kNextHands) {
-        hand = data["player_hand"].get<std::vector<int>>();
-      } else if (op == Op::kNextRound || op == Op::kThrowRefused) {
-        hand = data[op == Op::kNextRound ? "player_hand" : "correct_hand"].get<std::vector<int>>();
-        myTurn = data["is_your_turn"];
-      } else if (op == Op::kMatchOver) {
-        over = data;
-      } else if (op == Op::kRecordChanged) {
-        record = data;
-      }
-      if (myTurn && !hand.empty() && !over) {
-        client.Send({{"match_data_send",
-                      {{"match_id", matchId}, {"op_code", Op::kThrow}, {"data", json{{"thrown_card", hand.front()}}.dump()}}}});
-        myTurn = false;
-      }
+      if (op == Op::kThrowAccepted) ++throwsAccepted;
+      Apply(op, data, client.userId);
+      ThrowIfMyTurn(client, matchId);
     }
   }
 };

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "ServerDataDir.h"
 #include "TestClient.h"
 #include "net/GameServer.h"
 
@@ -22,20 +23,14 @@ using nlohmann::json;
 class ServerLimits : public ::testing::Test {
  protected:
   void Start(Server::ServerConfig config) {
-    _dir = std::filesystem::temp_directory_path() /
-           ("zarvento-limits-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(_dir);
+    _dir = ServerDataDir::Fresh("limits");
     config.listenPort = 0;
     config.dataDir = _dir.string();
     config.threads = 2;
     server = std::make_unique<Server::GameServer>(config);
     port = server->Start();
   }
-  void TearDown() override {
-    if (server) server->Stop();
-    server.reset();
-    std::filesystem::remove_all(_dir);
-  }
+  void TearDown() override { ServerDataDir::StopAndRemove(server, _dir); }
 
   // A raw connection to the server.
   std::unique_ptr<beast::tcp_stream> Open() {

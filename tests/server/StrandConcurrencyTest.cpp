@@ -9,9 +9,11 @@
 #include <map>
 #include <thread>
 
+#include "FirstCardPlayer.h"
 #include "MatchStatePayloads.h"
 #include "Protocol.h"
 #include "ServerCore.h"
+#include "ServerDataDir.h"
 #include "TestClient.h"
 #include "TestDatabase.h"
 #include "net/GameServer.h"
@@ -26,13 +28,11 @@ constexpr int kStrands = 4;
 // One protocol client playing whatever match it is sent to: joins a bot match when the search
 // hands it one, throws the first card of its hand on each turn, and may drop its socket once in
 // the middle and come back to the match.
-struct Gambler {
+struct Gambler : FirstCardPlayer {
   explicit Gambler(int port) : client(port), _port(port) {}
 
   TestClient client;
   std::string matchId;
-  std::optional<json> over;
-  std::optional<json> record;
   int throws = 0;
   int dropAfterThrows = -1;  // >= 0: close the socket after that many own throws, then come back
   bool cameBack = false;
@@ -49,8 +49,6 @@ struct Gambler {
   }
 
   void Play() {
-    std::vector<int> hand;
-    bool myTurn = false;
     for (int frames = 0; frames < 10000 && !record; ++frames) {
       auto frame = client.NextPush(60);
       if (!frame) {
@@ -66,39 +64,15 @@ struct Gambler {
         continue;
       }
       if (m["match_id"] != matchId) continue;
-      if (op == Op::kMatchStart) {
-        hand = data["player_hand"].get<std::vector<int>>();
-        myTurn = data["is_your_turn"];
-      } else if (op == Op::kThrowAccepted) {
-        if (data["thrown_user"] == client.userId) {
-          hand.erase(std::remove(hand.begin(), hand.end(), data["thrown_card"].get<int>()), hand.end());
-          myTurn = false;
-        } else {
-          myTurn = true;
-        }
-      } else if (op == Op::kNextHands) {
-        hand = data["player_hand"].get<std::vector<int>>();
-      } else if (op == Op::kNextRound || op == Op::kThrowRefused) {
-        hand = data[op == Op::kNextRound ? "player_hand" : "correct_hand"].get<std::vector<int>>();
-        myTurn = data["is_your_turn"];
-      } else if (op == Op::kMatchOver) {
-        over = data;
-      } else if (op == Op::kRecordChanged) {
-        record = data;
-      }
-      if (myTurn && !hand.empty() && !over) {
-        client.Send({{"match_data_send",
-                      {{"match_id", matchId}, {"op_code", Op::kThrow}, {"data", json{{"thrown_card", hand.front()}}.dump()}}}});
-        myTurn = false;
-        if (++throws == dropAfterThrows && !ComeBack(hand, myTurn)) return;
-      }
+      Apply(op, data, client.userId);
+      if (ThrowIfMyTurn(client, matchId) && ++throws == dropAfterThrows && !ComeBack()) return;
     }
     if (!record) failure = "the match did not end";
   }
 
   // Drops the socket and joins the running match again on a new one: the answer to the join
   // comes first, then the match's state (is_reconnect) from which play goes on.
-  bool ComeBack(std::vector<int>& hand, bool& myTurn) {
+  bool ComeBack() {
     client.Close();
     const std::string token = client.token;
     if (!client.Connect(token)) {
@@ -151,10 +125,7 @@ struct Gambler {
 class StrandConcurrency : public ::testing::Test {
  protected:
   void Start(double botWait, const std::function<void(Server::ServerConfig&)>& adjust = {}) {
-    _dir = std::filesystem::temp_directory_path() /
-           ("zarvento-strands-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(_dir);
+    _dir = ServerDataDir::Fresh("strands");
     Server::ServerConfig config = Server::ServerConfig::Defaults();
     config.listenPort = 0;
     config.dataDir = _dir.string();
@@ -170,11 +141,7 @@ class StrandConcurrency : public ::testing::Test {
     server = std::make_unique<Server::GameServer>(config);
     port = server->Start();
   }
-  void TearDown() override {
-    if (server) server->Stop();
-    server.reset();
-    std::filesystem::remove_all(_dir);
-  }
+  void TearDown() override { ServerDataDir::StopAndRemove(server, _dir); }
 
   std::vector<std::unique_ptr<Gambler>> SignIn(int count, const std::string& prefix) {
     std::vector<std::unique_ptr<Gambler>> players;
