@@ -14,17 +14,15 @@
 KEEP=${2:-}
 D=$WORK
 
-# --- a bot match: the pişti banner, the table's menu, leaving it, the loss ---------------------
+# --- a bot match: the table's menu early in it, leaving it, the loss; then the pişti banner ----
+# The menu comes first: a pişti can be the match's last throw, and the table is gone after it.
 start_server bots --bot-wait 1 --bot-delay 0.05
 cat >"$D/bots.txt" <<EOF
 autoplay on
 waitfor 120 Table/MyPlate visible
-waitfor 6000 Table/PistiBanner visible
-wait 0.4
-screenshot $D/pisti.png
-dump
+wait 1
 autoplay off
-wait 3
+wait 1
 tap Table/SettingsToggle
 wait 1
 screenshot $D/menu.png
@@ -35,6 +33,11 @@ tap Popups/Layer/Popup/OkCancelArea/Ok
 waitfor 60 GameEnd/LoseArea visible
 wait 4
 screenshot $D/loss.png
+dump
+autoplay on
+waitfor 6000 Table/PistiBanner visible
+wait 0.4
+screenshot $D/pisti.png
 dump
 quit
 EOF
@@ -87,10 +90,10 @@ from PIL import Image
 d = sys.argv[1]
 # Screenshot, the client that took it, and the elements it must show in front at their centres.
 shots = [
-    ("pisti", "bots", ["Table/PistiBanner", "Table/MyPlate", "Table/OpponentPlate"]),
     ("menu", "bots", ["Table/SettingsMenuHolder/SettingsMenu/Settings", "Table/SettingsMenuHolder/SettingsMenu/Leave",
                       "Table/SettingsMenuHolder/SettingsMenu/Close"]),
     ("loss", "bots", ["GameEnd/ReturnHolder/ReturnLobby", "GameEnd/RetryHolder/RetryMatch"]),
+    ("pisti", "bots", ["Table/PistiBanner", "Table/MyPlate", "Table/OpponentPlate"]),
     ("win", "winner", ["GameEnd/ReturnHolder/ReturnLobby", "GameEnd/RetryHolder/RetryMatch"]),
 ]
 dumps = {}
