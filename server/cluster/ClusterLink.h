@@ -4,6 +4,7 @@
 // it were alone; the cluster mode (ClusterNode) answers through Redis.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,9 @@ class ClusterLink {
   virtual nlohmann::json TablesElsewhere(int room) = 0;
   // The running match of a player on any node, from the shared books.
   virtual std::optional<std::string> RunningMatchElsewhere(const std::string& userId) = 0;
+  // The players online on every node, as the last heartbeat counted them; none while the bus
+  // cannot be reached.
+  virtual std::optional<std::size_t> OnlineEverywhere() const = 0;
 };
 
 }  // namespace Server

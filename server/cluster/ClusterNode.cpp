@@ -143,6 +143,9 @@ void ClusterNode::Beat() {
       if (IsAlive(node.text)) _deadSeen.erase(node.text);
       else NodeDied(node.text);
     }
+    // Counted after the takeovers, which take the dead nodes' players out of the presence.
+    const auto online = _redis.Command({"HLEN", kPresence}).integer;
+    _onlineEverywhere = online > 0 ? static_cast<std::size_t>(online) : 0;
     if (_redisDown) std::cerr << "the message bus answers again" << std::endl;
     _redisDown = false;
     _healthy = true;
@@ -533,6 +536,11 @@ std::optional<std::string> ClusterNode::RunningMatchElsewhere(const std::string&
   s.Bind(1, userId);
   if (s.Step()) return s.Text(0);
   return std::nullopt;
+}
+
+std::optional<std::size_t> ClusterNode::OnlineEverywhere() const {
+  if (!_healthy) return std::nullopt;
+  return _onlineEverywhere.load();
 }
 
 }  // namespace Server

@@ -67,8 +67,10 @@ class ClusterNode : public ClusterLink {
   void SearchQueued(int room, int target, const std::string& matchId) override;
   nlohmann::json TablesElsewhere(int room) override;
   std::optional<std::string> RunningMatchElsewhere(const std::string& userId) override;
+  std::optional<std::size_t> OnlineEverywhere() const override;
 
-  // One heartbeat: the liveness key, this node's open tables, and the takeover of dead nodes.
+  // One heartbeat: the liveness key, this node's open tables, the count of players online on
+  // every node, and the takeover of dead nodes.
   void Beat();
   bool IsAlive(const std::string& node);
   // Takes over a dead node's matches if no other node has; returns true when they are here now.
@@ -98,6 +100,7 @@ class ClusterNode : public ClusterLink {
   bool _running = false;
   bool _redisDown = false;
   std::atomic<bool> _healthy{true};
+  std::atomic<std::size_t> _onlineEverywhere{0};  // players in the shared presence, at the last beat
   // Sockets of this node whose frames went to other nodes: session → nodes.
   std::unordered_map<std::string, std::set<std::string>> _routes;
   // Sockets of other nodes served here: session → its stand-in.

@@ -46,7 +46,11 @@ Outcome<std::string> SessionRpcs::GetLoginData(const std::string& userId, const 
 std::string SessionRpcs::RemoteConfig() const { return JsonFields::Dump(json::array({_config.RemoteSettings()})); }
 
 std::string SessionRpcs::OnlineCount() const {
-  return JsonFields::Dump(Wire::OnlineCount{static_cast<std::int64_t>(_hub.OnlineCount())}.Write());
+  // In a cluster, the players of every node; this node's own while the bus is out of reach.
+  std::optional<std::size_t> everywhere;
+  if (auto* cluster = _hub.Cluster()) everywhere = cluster->OnlineEverywhere();
+  const std::size_t count = everywhere ? *everywhere : _hub.OnlineCount();
+  return JsonFields::Dump(Wire::OnlineCount{static_cast<std::int64_t>(count)}.Write());
 }
 
 Outcome<std::string> SessionRpcs::RegisterPush(const std::string& userId, const std::optional<json>& payload) {

@@ -312,6 +312,28 @@ TEST_F(ClusterMatchTest, PushesPresenceAndStatusReachPlayersOnTheOtherNode) {
   EXPECT_FALSE(n1.core->hub.PresenceOfUser(b.userId).has_value());
 }
 
+TEST_F(ClusterMatchTest, TheOnlineCountIsEveryNodesPlayers) {
+  StartBoth(15);
+  auto ccu = [&](Player& player) {
+    auto answer = Send(player, {{"rpc", {{"id", "ccu"}}}});
+    return json::parse(answer["rpc"]["payload"].get<std::string>())["ccu"];
+  };
+  n1.cluster->Beat();
+  EXPECT_EQ(ccu(a), 2);
+  b.node->cluster->Disconnected(*b.peer);
+  n1.cluster->Beat();
+  EXPECT_EQ(ccu(a), 1);
+  // A dead node's players are no longer counted once it is taken over.
+  auto c = Connect(n2, "device-c");
+  n1.cluster->Beat();
+  EXPECT_EQ(ccu(a), 2);
+  // n2 dies: its liveness key runs out, and n1's next heartbeat takes it over.
+  RedisClient(bus).Command({"DEL", "zarvento:alive:" + n2.cluster->Name()});
+  Kill(n2);
+  n1.cluster->Beat();
+  EXPECT_EQ(ccu(a), 1);
+}
+
 TEST_F(ClusterMatchTest, SearchersOnTwoNodesPlayOneMatchWhereTheFirstWaited) {
   StartBoth(11);
   const std::string id = PlayOnFirstNode();
