@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "SceneAssembly.h"
+#include "core/TableManager.h"
 #include "core/UserModel.h"
 #include "core/UserModelManager.h"
-#include "lobby/TableManager.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/GameObject.h"

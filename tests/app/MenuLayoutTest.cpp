@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "SceneAssembly.h"
+#include "core/TableManager.h"
 #include "core/UserModel.h"
 #include "core/UserModelManager.h"
-#include "lobby/TableManager.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/scene/Button.h"
 #include "platform/scene/GameObject.h"

@@ -9,6 +9,7 @@
 # The server's books: two "Ad Watched" rows, one "Last Chance", one "Five Star Prize", and every
 # balance equal to the sum of its ledger; the menu shows the balance the server holds.
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/taps.sh"
 cat >"$WORK/server.json" <<'EOF2'
 {"remote_settings": {"ad_limit": 2, "ad_prize": 100, "last_chance": true}}
 EOF2
@@ -25,7 +26,7 @@ c.execute("UPDATE accounts SET total = 6, wins = 3, lost = 3")
 c.commit()
 PY
 
-cat >"$WORK/script.txt" <<'EOF2'
+cat >"$WORK/script.txt" <<EOF2
 waitfor 120 Intro hidden
 waitfor 30 Menu/AdButton visible
 wait 4
@@ -52,14 +53,7 @@ tap Popups/Layer/Popup/OkArea/Ok
 wait 5
 expect Menu/AdButton hidden
 dump
-tap Menu/PlayButton
-waitfor 10 Menu/GameSelection visible
-tap Menu/GameSelection/TwentyOne
-waitfor 120 Table/MyPlate visible
-wait 8
-tap Table/LeaveButton
-waitfor 10 Popups/Layer/Popup/OkCancelArea/Ok visible
-tap Popups/Layer/Popup/OkCancelArea/Ok
+$(give_up_bot_match)
 waitfor 60 GameEnd visible
 waitfor 30 Ads/Interstitial visible
 tap Ads/Interstitial/Close

@@ -8,6 +8,7 @@
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/window.sh"
+. "$(dirname "$0")/lib/taps.sh"
 KEEP=${2:-}
 D=$WORK
 cat >"$D/server.json" <<'EOF2'
@@ -45,14 +46,7 @@ dump
 waitfor 20 Ads/Video hidden
 waitfor 10 Popups/Layer/Popup/OkArea/Ok visible
 tap Popups/Layer/Popup/OkArea/Ok
-tap Menu/PlayButton
-waitfor 10 Menu/GameSelection visible
-tap Menu/GameSelection/TwentyOne
-waitfor 120 Table/MyPlate visible
-wait 8
-tap Table/LeaveButton
-waitfor 10 Popups/Layer/Popup/OkCancelArea/Ok visible
-tap Popups/Layer/Popup/OkCancelArea/Ok
+$(give_up_bot_match)
 waitfor 60 GameEnd/ReturnHolder/ReturnLobby visible
 wait 3
 tap GameEnd/ReturnHolder/ReturnLobby
@@ -65,50 +59,26 @@ EOF2
 run_window "$D/script.txt"
 keep_shots "$KEEP" menu:menu-ad-button video:rewarded-video stars:rating-popup
 
-/usr/bin/python3 - "$D" <<'PY' || exit 1
-import json, sys
-from PIL import Image
+check_shots "$D" <<'PY' || exit 1
+import sys
+from screens import Checks, Shot
 d = sys.argv[1]
-shots = ["menu", "video", "stars"]
 named = {
     "menu": ["Menu/AdButton", "Menu/PlayButton"],
     "video": ["Ads/Video/Close", "Ads/Video/Countdown", "Ads/Video/Picture", "Ads/Video/Progress"],
     "stars": ["Popups/Layer/StarPopup/Star1", "Popups/Layer/StarPopup/Star5", "Popups/Layer/StarPopup/Close",
               "Popups/Layer/StarPopup/Prize"],
 }
-dumps = [json.loads(l) for l in open(f"{d}/client.out", encoding="utf-8") if l.startswith("[")]
-if len(dumps) != len(shots): print(f"ads_window: {len(dumps)} scene dumps for {len(shots)} screenshots"); sys.exit(1)
-def flatten(nodes, out):
-    for n in nodes:
-        out[n["path"]] = n
-        flatten(n.get("children", []), out)
-    return out
-problems = []
-for shot, dump in zip(shots, dumps):
-    scene = flatten(dump, {})
-    im = Image.open(f"{d}/{shot}.png").convert("RGB")
-    w, h = im.size
-    if abs(w * 16 - h * 9) > 16: problems.append(f"{shot}: {w}x{h} is not 9:16")
-    if len(set(im.resize((135, 240)).getdata())) < 20: problems.append(f"{shot}: nothing much is drawn")
-    report = json.load(open(f"{d}/{shot}.png.json", encoding="utf-8"))
-    drawn = {}
-    for e in report["elements"]: drawn.setdefault(e["path"], e)
-    for path in named[shot]:
-        node, e = scene.get(path), drawn.get(path)
-        if not node or "rect" not in node: problems.append(f"{shot}: {path} is not on screen"); continue
-        if not e: problems.append(f"{shot}: {path} was not drawn"); continue
-        at = e["frontAtCentre"]
-        if not (at == path or at.startswith(path + "/")): problems.append(f"{shot}: at the centre of {path} the frame shows {at or 'nothing'}")
-    for e in report["elements"]:
-        if e["kind"] == "text" and e["text"] and e["pixelSize"] * 1920.0 / h < 23.5:
-            problems.append(f"{shot}: {e['path']} '{e['text']}' is under 24 reference pixels")
-        if e["kind"] in ("text", "strip") and e["text"] and e["missingGlyphs"]:
-            problems.append(f"{shot}: {e['path']} '{e['text']}' lacks {e['missingGlyphs']} glyphs")
-        if e["missingSprite"]: problems.append(f"{shot}: {e['path']} shows a picture with no artwork: {e['sprite']}")
-    if shot == "video":
-        countdown = scene.get("Ads/Video/Countdown", {}).get("text", "")
-        if not countdown.startswith("Ödül için "): problems.append(f"video: the countdown shows '{countdown}'")
-if problems: print("ads_window: " + "; ".join(problems[:12])); sys.exit(1)
-print("ads_window: the ad button, a rewarded video and the rating popup drawn and checked")
+checks = Checks("ads_window")
+for name, dump in zip(named, checks.dumps(f"{d}/client.out", len(named))):
+    shot = Shot(d, name, dump)
+    checks.shape(shot)
+    checks.not_flat(shot)
+    checks.placed(shot, named[name], where=False)  # its texts draw narrower than their boxes
+    checks.texts(shot)
+    if name == "video":
+        countdown = shot.scene.get("Ads/Video/Countdown", {}).get("text", "")
+        if not countdown.startswith("Ödül için "): checks.add(f"video: the countdown shows '{countdown}'")
+checks.done("the ad button, a rewarded video and the rating popup drawn and checked")
 PY
 check_books

@@ -43,27 +43,22 @@ P=$!
 window_run window --time-scale 4 --script "$WORK/window.txt" --autoplay --matches 5 --points 21
 wait $P || fail "the partner exited $?: $(grep -m1 automation "$WORK/partner.err" || tail -n 3 "$WORK/partner.err")"
 
-/usr/bin/python3 - "$WORK/chat.png" "$WORK/window.out" <<'PY' || exit 1
-import json, sys
-from PIL import Image
-shot, out = sys.argv[1:]
-img = Image.open(shot).convert("RGB")
-w, h = img.size
-if w * 16 != h * 9: print(f"FAIL: {w}x{h} is not 9:16"); sys.exit(1)
-dump = [json.loads(l) for l in open(out, encoding="utf-8") if l.startswith("[")][-1]
-def nodes(n):
-    yield n
-    for c in n.get("children", []): yield from nodes(c)
-scale = w / 1080
+check_shots "$WORK" <<'PY' || exit 1
+import sys
+from screens import Checks, Shot, scene_dumps
+d = sys.argv[1]
+checks = Checks("chat_balloons_window")
+shot = Shot(d, "chat", scene_dumps(f"{d}/window.out")[-1])
+checks.shape(shot, slack=0)
+scale = shot.size[0] / 1080
 for name in ("Table/MyBalloon", "Table/OpponentBalloon"):
-    found = [n for r in dump for n in nodes(r) if n.get("path") == name]
-    if not found or found[0].get("scaledAway"): print(f"FAIL: {name} is not shown"); sys.exit(1)
-    x, y, bw, bh = found[0]["rect"]
-    # The dump's rectangles count from the bottom. Half way along, just under the box's top
-    # edge and above the text: the balloon's cream.
-    top = 1920 - (y + bh)
-    px = img.getpixel((int((x + bw / 2) * scale), int((top + 14) * scale)))
-    if min(px) < 200: print(f"FAIL: {name} is not drawn at its place: {px}"); sys.exit(1)
+    node = shot.scene.get(name)
+    if not node or node.get("scaledAway"): checks.add(f"{name} is not shown"); continue
+    x, top, bw, _ = shot.pixel_rect(node["rect"])
+    # Half way along, just under the box's top edge and above the text: the balloon's cream.
+    px = shot.image.getpixel((int(x + bw / 2), int(top + 14 * scale)))
+    if min(px) < 200: checks.add(f"{name} is not drawn at its place: {px}")
+checks.done("both balloons drawn")
 PY
 check_books
 keep_shots "$KEEP" chat:chat-balloons

@@ -16,6 +16,7 @@
 #   open until the sale's popup is closed.
 # Every balance equals its ledger in both servers' books.
 . "$(dirname "$0")/lib/common.sh"
+. "$(dirname "$0")/lib/taps.sh"
 LIB="$(cd "$(dirname "$0")/lib" && pwd)"
 DEVICE=device-economy-one
 cat >"$WORK/config.json" <<'CONF'
@@ -83,21 +84,14 @@ USER_ID=$(/usr/bin/python3 "$LIB/wsclient.py" "$PORT" "$KEY" "$DEVICE" --whoami)
 # 5,000 chips waits for the player, and the notification telling of it is opened.
 q "UPDATE accounts SET total = 2, wins = 1, lost = 1 WHERE user_id = '$USER_ID'"
 q "INSERT INTO gifts (user_id, amount, create_time) VALUES ('$USER_ID', 5000, strftime('%s', 'now'))"
-cat >"$WORK/second.txt" <<'SCRIPT'
+cat >"$WORK/second.txt" <<SCRIPT
 waitfor 120 Intro hidden
 waitfor 30 Popups/Layer/Popup/Title text=BİLDİRİM ÖDÜLÜ
 expect Popups/Layer/Popup/Info text=5000 ÇİP ÖDÜLÜNÜZ HESABINIZA YATIRILMIŞTIR
 tap Popups/Layer/Popup/OkArea/Ok
 waitfor 30 FirstRun/ViewerIntro visible
 tap FirstRun/ViewerIntro/Close
-tap Menu/PlayButton
-waitfor 10 Menu/GameSelection visible
-tap Menu/GameSelection/TwentyOne
-waitfor 120 Table/MyPlate visible
-wait 8
-tap Table/LeaveButton
-waitfor 10 Popups/Layer/Popup/OkCancelArea/Ok visible
-tap Popups/Layer/Popup/OkCancelArea/Ok
+$(give_up_bot_match)
 waitfor 60 GameEnd/ReturnHolder/ReturnLobby visible
 wait 3
 tap GameEnd/ReturnHolder/ReturnLobby
@@ -172,22 +166,10 @@ check_books "$WORK/f/zarvento.db"
 # store stand-in's purchase dialog with the offer still open; the sale's "ÇİP SATIŞI" closes both.
 echo '{"first_daily_bonus_delay": 0, "prize_multipliers": "0-0-0", "remote_settings": {"lost_ratio": 0.5}}' >"$WORK/offer.json"
 start_server o --config "$WORK/offer.json"
-cat >"$WORK/offer.txt" <<'SCRIPT'
+cat >"$WORK/offer.txt" <<SCRIPT
 waitfor 120 Intro hidden
-waitfor 10 DailyBonus/Spin visible
-tap DailyBonus/Spin
-wait 6
-tap DailyBonus/Claim
-tap Menu/WheelButton
-waitfor 5 Carkifelek visible
-tap Carkifelek/Stake/Right
-tap Carkifelek/Stake/Right
-tap Carkifelek/Stake/Right
-expect Carkifelek/Stake/Fee text=5,000
-tap Carkifelek/Spin
-wait 6
-tap Carkifelek/Close
-waitfor 5 Popups/Layer/SpecialOffer visible
+$(collect_daily_bonus)
+$(lose_5000_at_the_wheel)
 expect Popups/Layer/SpecialOffer/Row0/PriceDiscount/NewPrice text=4.99TRY
 tap Popups/Layer/SpecialOffer/Row0/PriceDiscount/BuyPrice
 waitfor 10 StoreDialog/Area visible

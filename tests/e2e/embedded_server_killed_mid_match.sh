@@ -11,12 +11,7 @@ C="$WORK/c"
   >"$WORK/c.out" 2>"$WORK/c.err" &
 CLIENT=$!
 PIDS+=("$CLIENT")
-for i in $(seq 1 600); do
-  [ "$(log_of c | grep -c 'Card Clicked No : ')" -ge 3 ] && break
-  kill -0 "$CLIENT" 2>/dev/null || fail "the client ended before the match was under way: $(tail -n 3 "$WORK/c.err")"
-  sleep 0.1
-done
-[ "$(log_of c | grep -c 'Card Clicked No : ')" -ge 3 ] || fail "no throws within 60 s"
+await_throws 3 60 "$CLIENT" c
 server=$(log_of c | grep -oP 'Embedded server started\. Address : \S+ Pid : \K[0-9]+' | head -n 1)
 [ -n "$server" ] || fail "the client logged no embedded server pid"
 id=$(log_of c | grep -oP 'Game Routing To Bot\. Id : \K\S+' | tail -n 1)

@@ -83,9 +83,9 @@ check_books "$WORK/pair/zarvento.db" "the two players' match"
 
 keep_shots "$KEEP" pisti:pisti-banner menu:table-settings-menu loss:loss-screen win:win-screen
 
-/usr/bin/python3 - "$D" <<'PY' || exit 1
-import json, sys
-from PIL import Image
+check_shots "$D" <<'PY' || exit 1
+import sys
+from screens import Checks, Shot, scene_dumps
 
 d = sys.argv[1]
 # Screenshot, the client that took it, and the elements it must show in front at their centres.
@@ -96,71 +96,35 @@ shots = [
     ("pisti", "bots", ["Table/PistiBanner", "Table/MyPlate", "Table/OpponentPlate"]),
     ("win", "winner", ["GameEnd/ReturnHolder/ReturnLobby", "GameEnd/RetryHolder/RetryMatch"]),
 ]
-dumps = {}
-for client in ("bots", "winner"):
-    dumps[client] = [json.loads(l) for l in open(f"{d}/{client}.out", encoding="utf-8") if l.startswith("[")]
+dumps = {client: scene_dumps(f"{d}/{client}.out") for client in ("bots", "winner")}
 
-def flatten(nodes, out):
-    for n in nodes:
-        out[n["path"]] = n
-        flatten(n.get("children", []), out)
-    return out
-
-problems, sizes = [], []
+checks = Checks("end_screens_window")
 taken = {"bots": 0, "winner": 0}
-for shot, client, wanted in shots:
+for name, client, wanted in shots:
     if taken[client] >= len(dumps[client]):
-        problems.append(f"{shot}: no scene dump"); continue
-    scene = flatten(dumps[client][taken[client]], {})
+        checks.add(f"{name}: no scene dump"); continue
+    shot = Shot(d, name, dumps[client][taken[client]])
     taken[client] += 1
-    im = Image.open(f"{d}/{shot}.png").convert("RGB")
-    w, h = im.size
-    if abs(w * 16 - h * 9) > 16: problems.append(f"{shot}: {w}x{h} is not 9:16")
-    if len(set(im.resize((135, 240)).getdata())) < 20: problems.append(f"{shot}: nearly one colour")
-    report = json.load(open(f"{d}/{shot}.png.json", encoding="utf-8"))
-    drawn = {}
-    for e in report["elements"]: drawn.setdefault(e["path"], e)
-    k = w / 1080.0
-    for path in wanted:
-        node = scene.get(path)
-        if not node or node.get("scaledAway") or "rect" not in node:
-            problems.append(f"{shot}: {path} is not on screen"); continue
-        r = node["rect"]
-        x, y, rw, rh = r[0] * k, (1920 - r[1] - r[3]) * k, r[2] * k, r[3] * k
-        e = drawn.get(path)
-        if not e: problems.append(f"{shot}: {path} was not drawn"); continue
-        bx, by, bw, bh = e["bounds"]
-        if max(abs(bx - x), abs(by - y), abs(bw - rw), abs(bh - rh)) > 1.5:
-            problems.append(f"{shot}: {path} drawn at {[round(v) for v in e['bounds']]}, its rectangle says {[round(v) for v in (x, y, rw, rh)]}")
-        at = e["frontAtCentre"]
-        if not (at == path or at.startswith(path + "/")):
-            problems.append(f"{shot}: at the centre of {path} the frame shows {at or 'nothing'}")
-    for e in report["elements"]:
-        if e["kind"] == "text" and e["text"]:
-            px = e["pixelSize"] * 1920.0 / h
-            sizes.append(px)
-            if px < 23.5: problems.append(f"{shot}: {e['path']} '{e['text']}' is {px:.0f} pixels tall in the reference, under 24")
-        if e["kind"] in ("text", "strip") and e["text"] and e["missingGlyphs"]:
-            problems.append(f"{shot}: {e['path']} '{e['text']}' lacks {e['missingGlyphs']} glyphs")
-        if e["missingSprite"]: problems.append(f"{shot}: {e['path']} shows a picture with no artwork: {e['sprite']}")
-    texts = {e["path"]: e["text"] for e in report["elements"] if e["kind"] == "text"}
+    checks.shape(shot)
+    checks.not_flat(shot)
+    checks.placed(shot, wanted)
+    checks.texts(shot)
+    w, h = shot.size
     expected = {"pisti": ("Table/PistiBanner/Text", "PİŞTİ!"), "loss": ("GameEnd/LoseArea/Title", "KAYBETTİN"),
-                "win": ("GameEnd/WinArea/Title", "KAZANDIN!")}.get(shot)
-    if expected and texts.get(expected[0]) != expected[1]:
-        problems.append(f"{shot}: {expected[0]} says {texts.get(expected[0])!r}, not {expected[1]!r}")
-    pieces = [e for e in report["elements"] if "/Confetti1/Piece" in e["path"] or "/Confetti2/Piece" in e["path"]]
-    if shot == "win":
+                "win": ("GameEnd/WinArea/Title", "KAZANDIN!")}.get(name)
+    if expected and shot.texts().get(expected[0]) != expected[1]:
+        checks.add(f"{name}: {expected[0]} says {shot.texts().get(expected[0])!r}, not {expected[1]!r}")
+    pieces = [e for e in shot.elements if "/Confetti1/Piece" in e["path"] or "/Confetti2/Piece" in e["path"]]
+    if name == "win":
         # A shower: many small pieces over most of the screen.
-        small = [p for p in pieces if max(p["bounds"][2], p["bounds"][3]) <= 80 * k]
-        if len(small) < 100: problems.append(f"win: {len(small)} small confetti pieces drawn, not a shower")
+        small = [p for p in pieces if max(p["bounds"][2], p["bounds"][3]) <= 80 * w / 1080]
+        if len(small) < 100: checks.add(f"win: {len(small)} small confetti pieces drawn, not a shower")
         if small:
             xs = [p["bounds"][0] + p["bounds"][2] / 2 for p in small]
             ys = [p["bounds"][1] + p["bounds"][3] / 2 for p in small]
             if max(xs) - min(xs) < 0.6 * w or max(ys) - min(ys) < 0.5 * h:
-                problems.append(f"win: the confetti covers only {max(xs) - min(xs):.0f}x{max(ys) - min(ys):.0f} pixels")
+                checks.add(f"win: the confetti covers only {max(xs) - min(xs):.0f}x{max(ys) - min(ys):.0f} pixels")
     elif pieces:
-        problems.append(f"{shot}: confetti drawn on a screen that is not a win")
-if problems:
-    print("end_screens_window: " + "; ".join(problems[:12])); sys.exit(1)
-print(f"end_screens_window: {len(shots)} screens drawn and checked ({len(sizes)} texts, the smallest {min(sizes):.0f} px in the reference)")
+        checks.add(f"{name}: confetti drawn on a screen that is not a win")
+checks.done(f"{len(shots)} screens drawn and checked")
 PY

@@ -84,22 +84,19 @@ wait $B $C 2>/dev/null
 window_done a "$rc"
 
 keep_shots "$KEEP" friends:friends-panel request:friend-request menu:menu-friends-button
-/usr/bin/python3 - "$D" <<'PY' || exit 1
-import json, sys
+check_shots "$D" <<'PY' || exit 1
+import sys
+from screens import Checks, Shot
 d = sys.argv[1]
-problems = []
-for shot in ("request", "friends"):
-    report = json.load(open(f"{d}/{shot}.png.json", encoding="utf-8"))
-    texts = [e for e in report["elements"] if e.get("text")]
-    for e in report["elements"]:
-        if e.get("missingGlyphs"): problems.append(f"{shot}: {e['path']} '{e['text']}' lacks {e['missingGlyphs']} glyphs")
-        if e.get("missingSprite"): problems.append(f"{shot}: {e['path']} shows a picture with no artwork: {e['sprite']}")
-    if shot == "friends":
-        shown = {e["path"]: e["text"] for e in texts}
+checks = Checks("friends_panel_window")
+for name in ("request", "friends"):
+    shot = Shot(d, name)
+    checks.texts(shot, sizes=False)
+    if name == "friends":
+        shown = shot.texts()
         for path, text in (("Friends/List/Content/0/Status", "OYUN OYNUYOR"), ("Friends/List/Content/2/Status", "ÇEVİRİMDIŞI")):
-            if shown.get(path) != text: problems.append(f"friends: {path} drew {shown.get(path)!r}, not {text!r}")
-for p in problems: print("FAIL:", p)
-sys.exit(1 if problems else 0)
+            if shown.get(path) != text: checks.add(f"friends: {path} drew {shown.get(path)!r}, not {text!r}")
+checks.done("the request popup and the panel drawn with every glyph")
 PY
 check_books
 echo "ok: friends panel at $WIDTH"

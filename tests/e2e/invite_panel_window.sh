@@ -40,13 +40,15 @@ waitfor 30 Menu visible
 quit
 EOF2
 window_run a --device-id device-window-a1 --time-scale 6 --script "$WORK/a.txt"
-/usr/bin/python3 - "$WORK/invite.png" "$WIDTH" <<'PY' || exit 1
+check_shots "$WORK" "$WIDTH" <<'PY' || exit 1
 import sys
-from PIL import Image
-im = Image.open(sys.argv[1]).convert("RGB")
-w, h = im.size
-if (w, h) != (int(sys.argv[2]), int(sys.argv[2]) * 16 // 9): print(f"FAIL: the screenshot is {w}x{h}"); sys.exit(1)
-if len(set(im.resize((135, 240)).getdata())) < 50: print("FAIL: the screenshot is nearly one colour"); sys.exit(1)
+from screens import Checks, Shot
+checks = Checks("invite_panel_window")
+shot = Shot(sys.argv[1], "invite")
+width = int(sys.argv[2])
+if shot.size != (width, width * 16 // 9): checks.add(f"the screenshot is {shot.size[0]}x{shot.size[1]}")
+checks.not_flat(shot, least=50)
+checks.done("the invite panel drawn")
 PY
 keep_shots "$KEEP" invite:invite-friends
 check_books

@@ -9,15 +9,13 @@
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copy gets "-1080").
 . "$(dirname "$0")/lib/common.sh"
 . "$(dirname "$0")/lib/window.sh"
+. "$(dirname "$0")/lib/taps.sh"
 KEEP=${2:-}
 echo '{"first_daily_bonus_delay": 0, "prize_multipliers": "0-0-0", "remote_settings": {"lost_ratio": 0.5}}' >"$WORK/config.json"
 start_server s --config "$WORK/config.json"
 cat >"$WORK/script.txt" <<SCRIPT
 waitfor 120 Intro hidden
-waitfor 10 DailyBonus/Spin visible
-tap DailyBonus/Spin
-wait 6
-tap DailyBonus/Claim
+$(collect_daily_bonus)
 tap Menu/WheelButton
 waitfor 5 Carkifelek visible
 tap Carkifelek/Spin
@@ -26,16 +24,7 @@ tap Carkifelek/Close
 wait 3
 expect Popups/Layer/SpecialOffer hidden
 expect Menu/OfferTime hidden
-tap Menu/WheelButton
-waitfor 5 Carkifelek visible
-tap Carkifelek/Stake/Right
-tap Carkifelek/Stake/Right
-tap Carkifelek/Stake/Right
-expect Carkifelek/Stake/Fee text=5,000
-tap Carkifelek/Spin
-wait 6
-tap Carkifelek/Close
-waitfor 5 Popups/Layer/SpecialOffer visible
+$(lose_5000_at_the_wheel)
 expect Menu/OfferTime visible
 wait 1
 screenshot $WORK/offer.png
@@ -51,22 +40,19 @@ expect Menu/OfferTime visible
 quit
 SCRIPT
 window_run client --time-scale 6 --script "$WORK/script.txt"
-/usr/bin/python3 - "$WORK/client.out" "$WORK/s/zarvento.db" "$WORK/offer.png" <<'PY' || exit 1
-import json, re, sqlite3, sys
-from PIL import Image
-dumps = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8") if l.startswith("[")]
-if len(dumps) != 1: print(f"FAIL: {len(dumps)} scene dumps, not 1"); sys.exit(1)
-def nodes(n):
-    yield n
-    for c in n.get("children", []): yield from nodes(c)
-texts = {n.get("path"): n.get("text") for r in dumps[0] for n in nodes(r)}
+check_shots "$WORK" <<'PY' || exit 1
+import re, sys
+from screens import Checks, Shot
+d = sys.argv[1]
+checks = Checks("offer_window")
+shot = Shot(d, "offer", checks.dumps(f"{d}/client.out", 1)[0])
+texts = {path: node.get("text") for path, node in shot.scene.items()}
 countdown = texts.get("Menu/OfferTime/Label") or ""
-m = re.fullmatch(r"0([0-4]):([0-5][0-9])", countdown)
-if not m: print(f"FAIL: the offer's countdown reads {countdown!r}, not under 05:00"); sys.exit(1)
-rows = [p for p, t in texts.items() if p and p.startswith("Popups/Layer/SpecialOffer/Row") and t and ("₺" in t or "TRY" in t or "," in t)]
-if not rows: print("FAIL: the offer shows no priced row"); sys.exit(1)
-w, h = Image.open(sys.argv[3]).size
-if abs(w * 16 - h * 9) > 16: print(f"FAIL: the screenshot is {w}x{h}, not 9:16"); sys.exit(1)
+if not re.fullmatch(r"0([0-4]):([0-5][0-9])", countdown): checks.add(f"the offer's countdown reads {countdown!r}, not under 05:00")
+rows = [p for p, t in texts.items() if p.startswith("Popups/Layer/SpecialOffer/Row") and t and ("₺" in t or "TRY" in t or "," in t)]
+if not rows: checks.add("the offer shows no priced row")
+checks.shape(shot)
+checks.done("the offer drawn with its priced rows and countdown")
 PY
 check_books
 keep_shots "$KEEP" offer:special-offer

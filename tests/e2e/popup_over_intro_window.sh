@@ -11,17 +11,15 @@ wait 1
 screenshot $WORK/popup.png
 quit
 SCRIPT
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/zarvento" \
-  --server http://127.0.0.1:1 --server-key "$KEY" --data-dir "$WORK/c" --script "$WORK/script.txt" \
-  >"$WORK/c.out" 2>"$WORK/c.err"
-rc=$?
-[ $rc = 0 ] || fail "the windowed client exited $rc: $(tail -n 3 "$WORK/c.err")"
+# Port 1: nothing listens there.
+PORT=1 WINDOW_SECONDS=300 window_run c --script "$WORK/script.txt"
 [ -s "$WORK/popup.png" ] || fail "no screenshot: $(tail -n 3 "$WORK/c.err")"
-/usr/bin/python3 - "$WORK/popup.png" <<'PY' || exit 1
+check_shots "$WORK" <<'PY' || exit 1
 import sys
-from PIL import Image
-im = Image.open(sys.argv[1]).convert("RGB")
-w, h = im.size
+from screens import Shot
+shot = Shot(sys.argv[1], "popup")
+im = shot.image
+w, h = shot.size
 # In the 1080x1920 canvas: the popup's box spans x 90..990, y 580..1340 (top down); the intro's
 # title lies behind its upper part (y about 600..760); the popup's title "UYARI" sits in the
 # middle. Left of it, and below the box's edge, the box must show nothing but itself.

@@ -88,11 +88,10 @@ wait $A || fail "the headless client exited $?: $(grep -m1 automation "$WORK/a.e
 
 keep_shots "$KEEP" profile:profile-viewers-blurred viewers:profile-viewers leaderboard:leaderboard signin:social-sign-in
 
-/usr/bin/python3 - "$D" <<'PY' || exit 1
-import json, sys
-from PIL import Image
+check_shots "$D" <<'PY' || exit 1
+import sys
+from screens import Checks, Shot
 d = sys.argv[1]
-shots = ["profile", "viewers", "signin", "prize", "leaderboard"]
 named = {
     "profile": ["Profile/Header/Back", "Profile/Card/Picture", "Profile/Viewers/Blur", "Profile/Viewers/Blur/ForViewer"],
     "viewers": ["Profile/Viewers/List/Viewer0/Button", "Profile/Card/Picture"],
@@ -100,54 +99,24 @@ named = {
     "prize": [],
     "leaderboard": ["Leaderboard/Tabs/AllTime", "Leaderboard/Tabs/Weekly", "Leaderboard/Tabs/Daily", "Leaderboard/Header/Back"],
 }
-dumps = [json.loads(l) for l in open(f"{d}/client.out", encoding="utf-8") if l.startswith("[")]
-if len(dumps) != len(shots): print(f"profile_window: {len(dumps)} scene dumps for {len(shots)} screenshots"); sys.exit(1)
-def flatten(nodes, out):
-    for n in nodes:
-        out[n["path"]] = n
-        flatten(n.get("children", []), out)
-    return out
-problems, sizes = [], []
-for shot, dump in zip(shots, dumps):
-    scene = flatten(dump, {})
-    if shot == "prize":
+checks = Checks("profile_window")
+for name, dump in zip(named, checks.dumps(f"{d}/client.out", len(named))):
+    shot = Shot(d, name, dump)
+    if name == "prize":
         # The social popup's BAĞLAN signed in: the prize popup is up and the sign-in button gone.
-        texts = [n.get("text") for n in scene.values() if n.get("text")]
-        if not any("1000" in t for t in texts): problems.append(f"prize: no prize popup after BAĞLAN: {texts[:8]}")
-        if scene.get("Menu/TopBar/MyName", {}).get("text") != "Zeynep": problems.append("prize: the menu does not show the network's first name")
+        texts = [n.get("text") for n in shot.scene.values() if n.get("text")]
+        if not any("1000" in t for t in texts): checks.add(f"prize: no prize popup after BAĞLAN: {texts[:8]}")
+        if shot.scene.get("Menu/TopBar/MyName", {}).get("text") != "Zeynep": checks.add("prize: the menu does not show the network's first name")
         continue
-    im = Image.open(f"{d}/{shot}.png").convert("RGB")
-    w, h = im.size
-    if abs(w * 16 - h * 9) > 16: problems.append(f"{shot}: {w}x{h} is not 9:16")
-    report = json.load(open(f"{d}/{shot}.png.json", encoding="utf-8"))
-    drawn = {}
-    for e in report["elements"]: drawn.setdefault(e["path"], e)
-    k = w / 1080.0
-    for path in named[shot]:
-        node = scene.get(path)
-        if not node or "rect" not in node: problems.append(f"{shot}: {path} is not on screen"); continue
-        r = node["rect"]
-        x, y, rw, rh = r[0] * k, (1920 - r[1] - r[3]) * k, r[2] * k, r[3] * k
-        e = drawn.get(path)
-        if not e: problems.append(f"{shot}: {path} was not drawn"); continue
-        bx, by, bw, bh = e["bounds"]
-        if max(abs(bx - x), abs(by - y), abs(bw - rw), abs(bh - rh)) > 1.5:
-            problems.append(f"{shot}: {path} drawn at {[round(v) for v in e['bounds']]}, its rectangle says {[round(v) for v in (x, y, rw, rh)]}")
-    if shot == "profile":
-        cover = drawn.get("Profile/Viewers/Blur")
-        if cover and cover["kind"] != "blur": problems.append(f"profile: the viewers' cover is drawn as {cover['kind']}, not the blur")
-        rows = [e for e in report["elements"] if e["path"].startswith("Profile/Viewers/List/Viewer0")]
-        if not rows: problems.append("profile: no viewer row was drawn under the cover")
-    if shot == "viewers" and "Profile/Viewers/Blur" in drawn: problems.append("viewers: the cover is still drawn after the free look")
-    for e in report["elements"]:
-        if e["kind"] == "text" and e["text"]:
-            px = e["pixelSize"] * 1920.0 / h
-            sizes.append(px)
-            if px < 23.5: problems.append(f"{shot}: {e['path']} '{e['text']}' is {px:.0f} px in the reference, under 24")
-            if e["missingGlyphs"]: problems.append(f"{shot}: {e['path']} '{e['text']}' lacks {e['missingGlyphs']} glyphs")
-        if e.get("missingSprite"): problems.append(f"{shot}: {e['path']} shows a picture with no artwork: {e['sprite']}")
-if not sizes: problems.append("no text was drawn")
-if problems: print("profile_window: " + "; ".join(problems[:12])); sys.exit(1)
-print(f"profile_window: {len(shots)} screens drawn and checked ({len(sizes)} texts, the smallest {min(sizes):.0f} px)")
+    checks.shape(shot)
+    checks.placed(shot, named[name], front=False)
+    if name == "profile":
+        cover = shot.drawn.get("Profile/Viewers/Blur")
+        if cover and cover["kind"] != "blur": checks.add(f"profile: the viewers' cover is drawn as {cover['kind']}, not the blur")
+        rows = [e for e in shot.elements if e["path"].startswith("Profile/Viewers/List/Viewer0")]
+        if not rows: checks.add("profile: no viewer row was drawn under the cover")
+    if name == "viewers" and "Profile/Viewers/Blur" in shot.drawn: checks.add("viewers: the cover is still drawn after the free look")
+    checks.texts(shot)
+checks.done(f"{len(named)} screens drawn and checked")
 PY
 check_books

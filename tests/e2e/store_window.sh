@@ -41,9 +41,9 @@ quit
 EOF
 ZARVENTO_FRAME_REPORT=1 window_run client --time-scale 6 --script "$D/script.txt"
 keep_shots "$KEEP" store:store dialog:dialog sale:sale settings:settings feedback:feedback
-/usr/bin/python3 - "$D" <<'PY' || exit 1
-import json, sys
-from PIL import Image
+check_shots "$D" <<'PY' || exit 1
+import sys
+from screens import Checks, Shot
 d = sys.argv[1]
 named = {
     "store": ["Store/Buy50K/Buy", "Store/Buy100000K/Buy", "Store/RemoveAd", "Store/Restore", "Store/Close"],
@@ -53,17 +53,13 @@ named = {
                  "Settings/Area/GameInvite/On", "Settings/Area/PrivacyPolicy", "Settings/Area/Feedback"],
     "feedback": ["Popups/Layer/FeedbackPopup/EmailField", "Popups/Layer/FeedbackPopup/Send"],
 }
-problems = []
-for shot, paths in named.items():
-    im = Image.open(f"{d}/{shot}.png").convert("RGB")
-    w, h = im.size
-    if abs(w * 16 - h * 9) > 16: problems.append(f"{shot}: {w}x{h} is not 9:16")
-    if len(set(im.resize((135, 240)).getdata())) < 20: problems.append(f"{shot}: nothing much is drawn")
-    drawn = {e["path"] for e in json.load(open(f"{d}/{shot}.png.json", encoding="utf-8"))["elements"]}
-    for p in paths:
-        if p not in drawn: problems.append(f"{shot}: {p} was not drawn")
-if problems:
-    print("FAIL: " + "; ".join(problems)); sys.exit(1)
+checks = Checks("store_window")
+for name, paths in named.items():
+    shot = Shot(d, name)
+    checks.shape(shot)
+    checks.not_flat(shot)
+    checks.drawn(shot, paths)
+checks.done(f"{len(named)} screens drawn")
 PY
 check_books
 echo "ok: the store, its purchase dialog, the chip sale, the settings panel and the feedback form drawn"

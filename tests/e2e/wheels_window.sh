@@ -24,15 +24,15 @@ screenshot $WORK/wheel.png
 quit
 SCRIPT
 window_run client --time-scale 6 --script "$WORK/script.txt"
-/usr/bin/python3 - "$WORK/daily.png" "$WORK/wheel.png" <<'PY' || exit 1
+check_shots "$WORK" <<'PY' || exit 1
 import sys
-from PIL import Image
-for name in sys.argv[1:]:
-    image = Image.open(name).convert("RGB")
-    w, h = image.size
-    if abs(w * 16 - h * 9) > 16: print(f"FAIL: {name} is {w}x{h}, not 9:16"); sys.exit(1)
-    colours = image.resize((64, 114)).getcolors(64 * 114)
-    if colours is not None and len(colours) < 50: print(f"FAIL: {name} holds {len(colours)} colours"); sys.exit(1)
+from screens import Checks, Shot
+checks = Checks("wheels_window")
+for name in ("daily", "wheel"):
+    shot = Shot(sys.argv[1], name)
+    checks.shape(shot)
+    checks.not_flat(shot, least=50, sample=(64, 114))
+checks.done("the daily bonus and the prize wheel drawn")
 PY
 keep_shots "$KEEP" daily:daily-bonus wheel:prize-wheel
 check_books

@@ -78,12 +78,11 @@ done
 check_books
 keep_shots "$KEEP" menu:menu tables:open-tables create:create-table popup:popup search:matchmaking table:table-mid-match end:end-screen
 
-/usr/bin/python3 - "$D" <<'PY' || exit 1
-import json, sys
-from PIL import Image
+check_shots "$D" <<'PY' || exit 1
+import sys
+from screens import Checks, Shot
 
 d = sys.argv[1]
-shots = ["menu", "tables", "create", "popup", "search", "table", "end"]
 # Elements each screen must show in front of everything at their centres.
 named = {
     "menu": ["Menu/PlayButton", "Menu/TablesButton", "Menu/CreateTableButton", "Menu/TopBar/MyPicture"],
@@ -94,71 +93,34 @@ named = {
     "table": ["Table/MyPlate", "Table/OpponentPlate"],
     "end": ["GameEnd/ReturnHolder/ReturnLobby"],
 }
-dumps = [json.loads(l) for l in open(f"{d}/client.out", encoding="utf-8") if l.startswith("[")]
-if len(dumps) != len(shots):
-    print(f"window_flow: {len(dumps)} scene dumps for {len(shots)} screenshots"); sys.exit(1)
-
-def flatten(nodes, out):
-    for n in nodes:
-        out[n["path"]] = n
-        flatten(n.get("children", []), out)
-    return out
-
-problems = []
-sizes = []
+checks = Checks("window_flow")
 turkish = set("ğüşıöçĞÜŞİÖÇ")
 turkish_texts = 0
-for shot, dump in zip(shots, dumps):
-    scene = flatten(dump, {})
-    im = Image.open(f"{d}/{shot}.png").convert("RGB")
-    w, h = im.size
-    if abs(w * 16 - h * 9) > 16: problems.append(f"{shot}: {w}x{h} is not 9:16")
-    colours = len(set(im.resize((135, 240)).getdata()))
-    if colours < 20: problems.append(f"{shot}: only {colours} colours, nothing much is drawn")
-    report = json.load(open(f"{d}/{shot}.png.json", encoding="utf-8"))
-    drawn = {}
-    for e in report["elements"]: drawn.setdefault(e["path"], e)
-    k = w / 1080.0
-    def pixel_rect(r):  # canvas [x, y, w, h], y up -> frame pixels, y down
-        return (r[0] * k, (1920 - r[1] - r[3]) * k, r[2] * k, r[3] * k)
-    wanted = list(named[shot])
-    if shot == "popup":
-        wanted = [p for p, n in scene.items() if p.startswith("Popups/") and n.get("interactable") and not n.get("scaledAway")]
-        if not wanted: problems.append("popup: no popup button on screen after the back key")
-    for path in wanted:
-        node = scene.get(path)
-        if not node or node.get("scaledAway") or "rect" not in node:
-            problems.append(f"{shot}: {path} is not on screen"); continue
-        x, y, rw, rh = pixel_rect(node["rect"])
-        e = drawn.get(path)
-        if not e: problems.append(f"{shot}: {path} was not drawn"); continue
-        bx, by, bw, bh = e["bounds"]
-        if max(abs(bx - x), abs(by - y), abs(bw - rw), abs(bh - rh)) > 1.5:
-            problems.append(f"{shot}: {path} drawn at {[round(v) for v in e['bounds']]}, its rectangle says {[round(v) for v in (x, y, rw, rh)]}")
+for name, dump in zip(named, checks.dumps(f"{d}/client.out", len(named))):
+    shot = Shot(d, name, dump)
+    im, (w, h) = shot.image, shot.size
+    checks.shape(shot)
+    checks.not_flat(shot)
+    wanted = list(named[name])
+    if name == "popup":
+        wanted = [p for p, n in shot.scene.items() if p.startswith("Popups/") and n.get("interactable") and not n.get("scaledAway")]
+        if not wanted: checks.add("popup: no popup button on screen after the back key")
+    for path, (x, y, rw, rh), e in checks.placed(shot, wanted):
         cx, cy = int(x + rw / 2), int(y + rh / 2)
-        # The pick buffer at the element's centre, as the report gives it for every element.
-        at = e["frontAtCentre"]
-        if not (at == path or at.startswith(path + "/")):
-            problems.append(f"{shot}: at the centre of {path} the frame shows {at or 'nothing'}")
         inside, outside = im.getpixel((cx, cy)), im.getpixel((min(w - 1, int(x + rw + 3)), cy))
-        if shot != "table" and inside == outside and e["kind"] == "image":
-            problems.append(f"{shot}: {path} looks no different from what surrounds it")
-    for e in report["elements"]:
-        if e["kind"] == "text" and e["text"]: sizes.append(e["pixelSize"] * 1920.0 / h)
-        if e["kind"] == "text" and e["text"] and e["pixelSize"] * 1920.0 / h < 23.5:
-            problems.append(f"{shot}: {e['path']} '{e['text']}' is {e['pixelSize'] * 1920.0 / h:.0f} pixels tall in the 1080x1920 reference, under 24")
-        if e["kind"] in ("text", "strip") and e["text"]:
-            if e["missingGlyphs"]: problems.append(f"{shot}: {e['path']} '{e['text']}' lacks {e['missingGlyphs']} glyphs")
-            if turkish & set(e["text"]): turkish_texts += 1
-        if e["missingSprite"]: problems.append(f"{shot}: {e['path']} shows a picture with no artwork: {e['sprite']}")
-    if shot == "popup":
+        if name != "table" and inside == outside and e["kind"] == "image":
+            checks.add(f"{name}: {path} looks no different from what surrounds it")
+    checks.texts(shot)
+    turkish_texts += sum(1 for e in shot.elements if e["kind"] in ("text", "strip") and e["text"] and turkish & set(e["text"]))
+    if name == "popup":
         # The popup's box is opaque: where nothing of the popup itself is drawn over it, the box
         # shows one colour, and nothing of the menu behind reads through.
-        boxes = [i for i, e in enumerate(report["elements"]) if e["path"].startswith("Popups/") and e["path"].endswith("/Box")]
-        if not boxes: problems.append("popup: no popup box was drawn")
+        elements = shot.elements
+        boxes = [i for i, e in enumerate(elements) if e["path"].startswith("Popups/") and e["path"].endswith("/Box")]
+        if not boxes: checks.add("popup: no popup box was drawn")
         for i in boxes:
-            bx, by, bw, bh = report["elements"][i]["bounds"]
-            later = [e["bounds"] for e in report["elements"][i + 1:]]
+            bx, by, bw, bh = elements[i]["bounds"]
+            later = [e["bounds"] for e in elements[i + 1:]]
             seen = {}
             for py in range(int(by) + 2, int(by + bh) - 2, 2):
                 for px in range(int(bx) + 2, int(bx + bw) - 2, 2):
@@ -166,16 +128,13 @@ for shot, dump in zip(shots, dumps):
                     c = im.getpixel((px, py))
                     seen[c] = seen.get(c, 0) + 1
             if len(seen) > 1:
-                problems.append(f"popup: {report['elements'][i]['path']} lets the screen behind show through ({len(seen)} colours in its bare parts)")
-    if shot == "table":
-        cards = [e for e in report["elements"] if e["path"].startswith("Table/MyHand/") and e["kind"] == "sprite"]
-        if not cards: problems.append("table: no card of the hand was drawn")
+                checks.add(f"popup: {elements[i]['path']} lets the screen behind show through ({len(seen)} colours in its bare parts)")
+    if name == "table":
+        cards = [e for e in shot.elements if e["path"].startswith("Table/MyHand/") and e["kind"] == "sprite"]
+        if not cards: checks.add("table: no card of the hand was drawn")
         for c in cards:
-            if not c["sprite"].startswith("Cards/"): problems.append(f"table: {c['path']} shows {c['sprite']}")
-if not sizes: problems.append("no text was drawn: the size check saw nothing to check")
-if turkish_texts == 0: problems.append("no Turkish letter was on screen: the glyph check saw nothing to check")
-if problems:
-    print("window_flow: " + "; ".join(problems[:12])); sys.exit(1)
-print(f"window_flow: {len(shots)} screens drawn and checked ({len(sizes)} texts, the smallest {min(sizes or [0]):.0f} px in the reference), {turkish_texts} Turkish texts with every glyph")
+            if not c["sprite"].startswith("Cards/"): checks.add(f"table: {c['path']} shows {c['sprite']}")
+if turkish_texts == 0: checks.add("no Turkish letter was on screen: the glyph check saw nothing to check")
+checks.done(f"{len(named)} screens drawn and checked, {turkish_texts} Turkish texts with every glyph")
 PY
 

@@ -12,38 +12,19 @@ FLAGS=(--bot-wait 300 --bot-delay 0.05 --forfeit-time 120)
 start_server s "${FLAGS[@]}"
 RUNS=1
 
-restart_server() {
-  RUNS=$((RUNS + 1))
-  local out="$WORK/s/out.$RUNS" i
-  "$BIN/zarvento-server" --listen "127.0.0.1:$PORT" --data-dir "$WORK/s" --server-key "$KEY" "${FLAGS[@]}" \
-    >"$out" 2>"$WORK/s/err.$RUNS" &
-  SERVER_PID=$!
-  PIDS+=("$SERVER_PID")
-  for i in $(seq 1 100); do
-    grep -q "^listening on 127.0.0.1:$PORT$" "$out" 2>/dev/null && return 0
-    kill -0 "$SERVER_PID" 2>/dev/null || fail "the server did not start again: $(tail -n 3 "$WORK/s/err.$RUNS")"
-    sleep 0.1
-  done
-  fail "the restarted server did not listen within 10 s"
-}
-
 client a --autoplay --matches 1 --points 21 &
 A=$!
 client b --autoplay --matches 1 --points 21 &
 B=$!
 PIDS+=("$A" "$B")
-throws() { cat "$WORK"/a/Logs/*.txt "$WORK"/b/Logs/*.txt 2>/dev/null | grep -c 'Card Clicked No : '; }
 for at in 4 14 26; do
-  for i in $(seq 1 1200); do
-    [ "$(throws)" -ge "$at" ] && break
-    kill -0 "$A" 2>/dev/null && kill -0 "$B" 2>/dev/null || fail "a client ended before throw $at: $(tail -n 2 "$WORK/a.err" "$WORK/b.err")"
-    sleep 0.1
-  done
-  [ "$(throws)" -ge "$at" ] || fail "throw $at did not come within 120 s"
+  await_throws "$at" 120 "$A $B" a b
   kill -KILL "$SERVER_PID"
   wait "$SERVER_PID" 2>/dev/null
   books_ok "$WORK/s/zarvento.db" open
-  restart_server
+  # Restarted at once on the same folder and port.
+  SERVER_PORT=$PORT start_server s "${FLAGS[@]}"
+  RUNS=$((RUNS + 1))
 done
 
 wait "$A" || fail "client a exited $?: $(tail -n 3 "$WORK/a.err")"

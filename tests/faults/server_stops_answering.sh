@@ -12,17 +12,11 @@ start_server s --bot-wait 1 --bot-delay 0.15
 client c --autoplay --matches 1 --points 21 &
 CLIENT=$!
 PIDS+=("$CLIENT")
-throws() { log_of c | grep -c 'Card Clicked No : '; }
-for i in $(seq 1 600); do
-  [ "$(throws)" -ge 3 ] && break
-  kill -0 "$CLIENT" 2>/dev/null || fail "the client ended before the match was under way: $(tail -n 3 "$WORK/c.err")"
-  sleep 0.1
-done
-[ "$(throws)" -ge 3 ] || fail "no throws within 60 s"
+await_throws 3 60 "$CLIENT" c
 id=$(log_of c | grep -oP 'Game Routing To Bot\. Id : \K\S+' | tail -n 1)
 [ -n "$id" ] || fail "the client joined no bot match"
 kill -STOP "$SERVER_PID"
-stopped_at=$(throws)
+stopped_at=$(throws c)
 
 # The heartbeat runs on the game clock (10 s a beat, --time-scale 10): a few wall seconds. The
 # popup's "TAMAM" is tapped at once and its connection try gives up after 10 game seconds, one

@@ -14,11 +14,18 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# start_server NAME [flags...]: sets PORT and SERVER_PID.
+# start_server NAME [flags...]: sets PORT and SERVER_PID. The server listens on a free port, or
+# on SERVER_PORT when the caller sets it (a restart where the clients know the port). Its output
+# is in $WORK/NAME/out and err; a start on a folder that holds an earlier start's moves those to
+# out.1 and err.1 (then .2 ...) first.
 start_server() {
-  local dir="$WORK/$1"; shift
+  local dir="$WORK/$1" n=1; shift
   mkdir -p "$dir"
-  "$BIN/zarvento-server" --listen 127.0.0.1:0 --data-dir "$dir" --server-key "$KEY" "$@" >"$dir/out" 2>"$dir/err" &
+  if [ -e "$dir/out" ]; then
+    while [ -e "$dir/out.$n" ]; do n=$((n + 1)); done
+    mv "$dir/out" "$dir/out.$n"; mv "$dir/err" "$dir/err.$n"
+  fi
+  "$BIN/zarvento-server" --listen "127.0.0.1:${SERVER_PORT:-0}" --data-dir "$dir" --server-key "$KEY" "$@" >"$dir/out" 2>"$dir/err" &
   SERVER_PID=$!
   PIDS+=("$SERVER_PID")
   local i line
@@ -41,6 +48,24 @@ client() {
 # The match lines a client printed.
 match_lines() { grep -E '^match [^ ]+ (WIN|LOSE|DRAW) my=[0-9]+ opp=[0-9]+ chips=[0-9]+$' "$WORK/$1.out"; }
 log_of() { cat "$WORK/$1"/Logs/*.txt 2>/dev/null; }
+
+# throws NAME...: how many cards the clients NAME... have thrown, by their logs.
+throws() { local name; for name in "$@"; do log_of "$name"; done | grep -c 'Card Clicked No : '; }
+
+# await_throws COUNT SECONDS "PID..." NAME...: waits until the clients NAME... (their processes
+# PID...) have thrown COUNT cards between them; fails when one of them ends first or the time is up.
+await_throws() {
+  local want=$1 seconds=$2 pids=$3 i pid name; shift 3
+  for i in $(seq 1 $((seconds * 10))); do
+    [ "$(throws "$@")" -ge "$want" ] && return 0
+    for pid in $pids; do
+      kill -0 "$pid" 2>/dev/null && continue
+      fail "a client ended before throw $want: $(for name in "$@"; do tail -n 3 "$WORK/$name.err" 2>/dev/null; done)"
+    done
+    sleep 0.1
+  done
+  [ "$(throws "$@")" -ge "$want" ] || fail "throw $want did not come within $seconds s"
+}
 
 # check_books [DB] [WHEN]: every account of the server's database (the first server's by default)
 # holds what the sum of its ledger rows says; a database with no account fails too, so the check

@@ -7,6 +7,11 @@ WIDTH=${ZARVENTO_WINDOW_WIDTH:-540}
 SUFFIX=""
 [ "$WIDTH" = 540 ] || SUFFIX="-$WIDTH"
 SCREEN="$((WIDTH + 200))x$((WIDTH * 16 / 9 + 100))x24"
+E2E_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# check_shots [args...]: runs the Python check on standard input with the arguments, screens.py
+# (the shared screenshot checks) importable.
+check_shots() { PYTHONPATH="$E2E_LIB" /usr/bin/python3 - "$@"; }
 
 # window_client NAME [flags...]: the windowed client of the server on $PORT, its data in
 # $WORK/NAME, its output in $WORK/NAME.out and .err; returns its exit code. Under AddressSanitizer
