@@ -80,7 +80,8 @@ TEST_F(SceneWiringTest, CancelOfTheOwnTableLeadsBackToWhereItWasOpened) {
     SCOPED_TRACE(c.fromTables ? "opened from the open tables" : "opened from the menu");
     if (c.fromTables) scene->um->ShowTableSelect();
     WaitAtOwnTable();
-    EXPECT_EQ(FrontAt("Table/WaitingForOpponent/Cancel"), Scene::Find("Table/WaitingForOpponent/Cancel"));
+    GameObject* front = FrontAt("Table/WaitingForOpponent/Cancel");
+    EXPECT_EQ(front, Scene::Find("Table/WaitingForOpponent/Cancel")) << (front ? front->path() : "nothing");
     ASSERT_TRUE(TapAt("Table/WaitingForOpponent/Cancel"));
     EXPECT_FALSE(Shown("Table"));
     EXPECT_FALSE(Shown("Table/WaitingForOpponent"));

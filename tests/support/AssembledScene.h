@@ -16,6 +16,8 @@
 #include "core/TableManager.h"
 #include "core/UserModel.h"
 #include "core/UserModelManager.h"
+#include "net/NetworkManager.h"
+#include "platform/gameserver/ScriptedClient.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "support/ProcessState.h"
@@ -40,12 +42,18 @@ class AssembledSceneTest : public ::testing::Test {
     return {{"user_data", user}, {"user_value", {{"is_buyer", false}}}};
   }
 
-  // Signs the player in with `login`, builds the scene and lifts the intro cover.
+  // Signs the player in with `login`, builds the scene and lifts the intro cover. There is no
+  // server: the network manager's sign-in fails at its first try, on the main loop. (Left to the
+  // real client, the refused connection came back from the network thread at a moment of its
+  // own, and the loss it reported reset the screens in the middle of some tests.)
   void Assemble(const nlohmann::json& login) {
     UserModelManager::SetUserModel(UserModel::FromLoginData(login));
     TableManager::InitializeTables(login);
     scene = std::make_unique<SceneAssembly>();
     scene->Build();
+    auto offline = std::make_shared<ScriptedClient>();
+    offline->SetAuthResult(Error{"no server in this test", 0});
+    scene->nm->UseClient(offline);
     Scene::Find("Intro")->SetActive(false);
   }
 
