@@ -39,7 +39,8 @@ tap Menu/PlayButton
 waitfor 10 Menu/GameSelection visible
 tap Menu/GameSelection/TwentyOne
 waitfor 120 Table visible
-wait 25
+# a's friend request comes after a has opened b's profile: the view is recorded by then.
+waitfor 300 Popups/Layer/FriendPopup visible
 tap Table/MyPlate
 waitfor 30 Profile/Viewers/List/Viewer0 visible
 expect Profile/Viewers/Blur visible
