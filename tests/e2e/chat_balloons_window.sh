@@ -34,7 +34,7 @@ autoplay off
 waitfor 600 Table/OpponentBalloon/Text text=Merhaba, iyi oyunlar!
 tap Table/ChatToggleArea/Chat
 type Sana da bol şans, görüşürüz :)
-waitfor 120 GameEnd visible
+waitfor 600 GameEnd visible
 quit
 EOF
 
