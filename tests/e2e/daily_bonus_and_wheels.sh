@@ -33,7 +33,10 @@ tap Menu/WheelButton
 waitfor 5 Carkifelek visible
 expect Carkifelek/Stake/Fee text=100
 tap Carkifelek/Spin
-wait 8
+# The wheel turns until the server's answer and 3 s more; its prize shows when it stops.
+waitfor 10 Carkifelek/Circle/PrizeArea hidden
+waitfor 120 Carkifelek/Circle/PrizeArea visible
+wait 1
 dump
 tap Carkifelek/Close
 waitfor 5 Carkifelek hidden
