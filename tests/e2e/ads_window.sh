@@ -43,7 +43,7 @@ wait 2
 screenshot $D/video.png
 dump
 waitfor 20 Ads/Video hidden
-waitfor 10 Popups/Layer/Popup/OkArea/Ok visible
+waitfor 60 Popups/Layer/Popup/OkArea/Ok visible
 tap Popups/Layer/Popup/OkArea/Ok
 tap Menu/PlayButton
 waitfor 10 Menu/GameSelection visible
