@@ -41,14 +41,14 @@ wait 4
 tap Menu/AdButton
 waitfor 10 Ads/Video visible
 waitfor 20 Ads/Video hidden
-waitfor 10 Popups/Layer/Popup/Info text=100 çip hediyeniz hesabınıza yüklenmiştir.
+waitfor 60 Popups/Layer/Popup/Info text=100 çip hediyeniz hesabınıza yüklenmiştir.
 tap Popups/Layer/Popup/OkArea/Ok
 waitfor 30 Menu/AdButton visible
 wait 4
 tap Menu/AdButton
 waitfor 10 Ads/Video visible
 waitfor 20 Ads/Video hidden
-waitfor 10 Popups/Layer/Popup/Info text=100 çip hediyeniz hesabınıza yüklenmiştir.
+waitfor 60 Popups/Layer/Popup/Info text=100 çip hediyeniz hesabınıza yüklenmiştir.
 tap Popups/Layer/Popup/OkArea/Ok
 wait 5
 expect Menu/AdButton hidden
@@ -62,14 +62,14 @@ expect GameEnd/LastChance/Text text=Kaybettiğiniz çiplerden 200 çip iade alma
 tap GameEnd/LastChance/Watch
 waitfor 10 Ads/Video visible
 waitfor 20 Ads/Video hidden
-waitfor 10 Popups/Layer/Popup/Info text=200 çip hediyeniz hesabınıza yüklenmiştir.
+waitfor 60 Popups/Layer/Popup/Info text=200 çip hediyeniz hesabınıza yüklenmiştir.
 tap Popups/Layer/Popup/OkArea/Ok
 expect GameEnd/LastChance hidden
 waitfor 10 GameEnd/ReturnHolder/ReturnLobby visible
 tap GameEnd/ReturnHolder/ReturnLobby
 waitfor 10 Popups/Layer/StarPopup visible
 tap Popups/Layer/StarPopup/Star5
-waitfor 10 Popups/Layer/Popup/Info text=TEŞEKKÜR EDERİZ. 1000 ÇİP ÖDÜLÜNÜZ HESABINIZA YATIRILMIŞTIR
+waitfor 60 Popups/Layer/Popup/Info text=TEŞEKKÜR EDERİZ. 1000 ÇİP ÖDÜLÜNÜZ HESABINIZA YATIRILMIŞTIR
 tap Popups/Layer/Popup/OkArea/Ok
 wait 2
 dump

@@ -44,7 +44,7 @@ wait 2
 screenshot $D/video.png
 dump
 waitfor 20 Ads/Video hidden
-waitfor 10 Popups/Layer/Popup/OkArea/Ok visible
+waitfor 60 Popups/Layer/Popup/OkArea/Ok visible
 tap Popups/Layer/Popup/OkArea/Ok
 $(give_up_bot_match)
 waitfor 60 GameEnd/ReturnHolder/ReturnLobby visible

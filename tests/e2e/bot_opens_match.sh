@@ -13,10 +13,12 @@ start_server s --bot-wait 1 --bot-delay 0.15 --start-grace 0 --bot-opens --turn-
 
 {
   for i in $(seq 1 $MATCHES); do
-    # The table shows when the opponent-found sequence ends; the deal, the opening throw and
-    # its one second are over 3 s later.
+    # The table shows when the opponent-found sequence ends. The opening throw has played once
+    # the player's turn runs (its ring round the own plate), however late the bot's message came;
+    # the deal, the throw and its one second are over 3 s later.
     echo "waitfor 600 Table/MyPlate visible"
     echo "autoplay off"
+    echo "waitfor 600 Table/MyPlate/TurnRing visible"
     echo "wait 3"
     echo "dump"
     echo "autoplay on"

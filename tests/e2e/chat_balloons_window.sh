@@ -31,16 +31,21 @@ EOF
 cat >"$WORK/partner.txt" <<EOF
 waitfor 300 Table/ChatToggleArea visible
 autoplay off
-waitfor 60 Table/OpponentBalloon/Text text=Merhaba, iyi oyunlar!
+waitfor 600 Table/OpponentBalloon/Text text=Merhaba, iyi oyunlar!
 tap Table/ChatToggleArea/Chat
 type Sana da bol şans, görüşürüz :)
-waitfor 120 GameEnd visible
+waitfor 600 GameEnd visible
 quit
 EOF
 
+# A balloon closes 4 game seconds after its line came back: the windowed player's own must still
+# be up when the partner's answer arrives, which takes the partner's client, the server and two
+# trips between them. The windowed client runs at the wall clock's pace so that those 4 seconds
+# are 4 wall seconds on a loaded machine too (its table then shows well after the partner's:
+# the partner waits long for the first line).
 client partner --autoplay --matches 5 --points 21 --script "$WORK/partner.txt" &
 P=$!
-window_run window --time-scale 4 --script "$WORK/window.txt" --autoplay --matches 5 --points 21
+window_run window --time-scale 1 --script "$WORK/window.txt" --autoplay --matches 5 --points 21
 wait $P || fail "the partner exited $?: $(grep -m1 automation "$WORK/partner.err" || tail -n 3 "$WORK/partner.err")"
 
 check_shots "$WORK" <<'PY' || exit 1

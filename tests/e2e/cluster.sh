@@ -9,7 +9,7 @@ ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in redis-server redis-cli haproxy psql; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/deps.sh"
 done
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+free_port() { python3 "$ROOT/tests/server/free_port.py"; }
 
 bash "$ROOT/tests/server/postgres.sh" start "$WORK/pg" >/dev/null || fail "no PostgreSQL"
 bash "$ROOT/tests/server/redis.sh" start "$WORK/redis" >/dev/null || fail "no Redis"
@@ -27,22 +27,22 @@ REDISCLI_AUTH=$ZARVENTO_REDIS_PASSWORD
 redis() { redis-cli -p "$RPORT" "$@"; }
 sql() { psql "$DB" -XAtq -c "$1"; }
 
-# node NAME: a node of the cluster on a port of its own; sets PORT_<NAME> and PID_<NAME>.
+# node NAME: a node of the cluster on a port the kernel picks (its first line names it); sets
+# PORT_<NAME> and PID_<NAME>.
 node() {
-  local name=$1 port
-  port=$(free_port)
+  local name=$1 port=""
   mkdir -p "$WORK/$name"
-  "$BIN/zarvento-server" --listen "127.0.0.1:$port" --data-dir "$WORK/$name" --server-key "$KEY" \
+  "$BIN/zarvento-server" --listen "127.0.0.1:0" --data-dir "$WORK/$name" --server-key "$KEY" \
     --database "$DB" --cluster "$BUS" --node-name "$name" --bot-wait 300 --bot-delay 0.05 --idle-exit 0 \
     >"$WORK/$name/out" 2>"$WORK/$name/err" &
   local pid=$!
   PIDS+=("$pid")
   for i in $(seq 1 100); do
-    grep -q "^listening on " "$WORK/$name/out" 2>/dev/null && break
+    port=$(grep -m1 -oP '^listening on 127\.0\.0\.1:\K[0-9]+$' "$WORK/$name/out" 2>/dev/null) && break
     kill -0 "$pid" 2>/dev/null || fail "node $name exited at start: $(tail -n 3 "$WORK/$name/err")"
     sleep 0.1
   done
-  grep -q "^listening on " "$WORK/$name/out" || fail "node $name did not start within 10 s"
+  [ -n "$port" ] || fail "node $name named no port within 10 s: $(head -n 1 "$WORK/$name/out")"
   printf -v "PORT_$name" '%s' "$port"
   printf -v "PID_$name" '%s' "$pid"
 }

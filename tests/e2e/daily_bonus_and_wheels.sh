@@ -33,7 +33,10 @@ tap Menu/WheelButton
 waitfor 5 Carkifelek visible
 expect Carkifelek/Stake/Fee text=100
 tap Carkifelek/Spin
-wait 8
+# The wheel turns until the server's answer and 3 s more; its prize shows when it stops.
+waitfor 10 Carkifelek/Circle/PrizeArea hidden
+waitfor 120 Carkifelek/Circle/PrizeArea visible
+wait 1
 dump
 tap Carkifelek/Close
 waitfor 5 Carkifelek hidden
@@ -54,7 +57,12 @@ tap Ads/AppOpen/Close
 waitfor 5 Ads/AppOpen hidden
 quit
 SCRIPT
-client c --script "$WORK/second.txt" || fail "the second run exited $?: $(grep -m1 automation "$WORK/c.err" || tail -n 3 "$WORK/c.err")"
+# The app-open ad loads 1.5 game seconds after the start and shows then only if the login's
+# remote settings (which allow it) came first; at the wall clock's pace those are 1.5 wall
+# seconds for the login, not the 0.15 of the usual ten-fold pace, which a loaded machine can miss.
+timeout 300 "$BIN/zarvento" --headless --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$WORK/c" \
+  --time-scale 1 --script "$WORK/second.txt" >"$WORK/c.out" 2>"$WORK/c.err" ||
+  fail "the second run exited $?: $(grep -m1 automation "$WORK/c.err" || tail -n 3 "$WORK/c.err")"
 
 /usr/bin/python3 - "$WORK/first.out" "$WORK/s/zarvento.db" "$WORK/c/prefs.db" <<'PY' || exit 1
 import json, sqlite3, sys

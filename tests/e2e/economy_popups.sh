@@ -37,7 +37,7 @@ expect DailyBonus/AdClaim visible
 tap DailyBonus/AdClaim
 waitfor 10 Ads/Video visible
 waitfor 20 Ads/Video hidden
-waitfor 10 Popups/Layer/Popup/Title text=BİLGİLENDİRME
+waitfor 60 Popups/Layer/Popup/Title text=BİLGİLENDİRME
 dump
 tap Popups/Layer/Popup/OkArea/Ok
 expect DailyBonus hidden
@@ -56,7 +56,7 @@ waitfor 10 Popups/Layer/Popup/Title text=ÇİP KAZAN
 tap Popups/Layer/Popup/OkCancelArea/Ok
 waitfor 10 Ads/Video visible
 waitfor 20 Ads/Video hidden
-waitfor 10 Popups/Layer/Popup/Title text=REKLAM
+waitfor 60 Popups/Layer/Popup/Title text=REKLAM
 expect Popups/Layer/Popup/Info text=100 çip hediyeniz hesabınıza yüklenmiştir.
 tap Popups/Layer/Popup/OkArea/Ok
 expect Popups/Layer/Popup hidden

@@ -30,10 +30,24 @@ PY
 NOON_TZ=$(/usr/bin/python3 -c 'import time; h = time.gmtime().tm_hour; o = (12 - h + 12) % 24 - 12; print(f"ZZZ{-o:+d}")')
 cat >"$WORK/login.txt" <<'EOF2'
 waitfor 120 Intro hidden
-wait 5
+wait 600
 quit
 EOF2
-TZ="$NOON_TZ" client a0 --device-id device-inviter-a --script "$WORK/login.txt" || fail "A's first login failed: $(tail -n 3 "$WORK/a0.err")"
+# The reminder goes out once the login's first friend list has come, some time after the menu
+# shows: the client stays until the server has sent a push (or the client has ended by itself).
+TZ="$NOON_TZ" client a0 --device-id device-inviter-a --script "$WORK/login.txt" &
+A0=$!
+for i in $(seq 1 600); do
+  grep -q '^push ' "$WORK/s/err" && break
+  kill -0 "$A0" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$A0" 2>/dev/null; then
+  pkill -TERM -P "$A0"
+  wait "$A0" 2>/dev/null
+else
+  wait "$A0" || fail "A's first login failed: $(tail -n 3 "$WORK/a0.err")"
+fi
 [ "$(grep -c "^push reminder from $A to $B$" "$WORK/s/err")" = 1 ] || fail "A's login did not send one reminder to B: $(grep '^push' "$WORK/s/err")"
 code() { /usr/bin/python3 -c 'import json,sys; print(json.loads(sys.stdin.read()).get("error", {}).get("code", 0))'; }
 remind() { ws device-inviter-a "{\"rpc\": {\"id\": \"send_pn_to_friends\", \"payload\": \"{\\\"friendId\\\": \\\"$1\\\", \\\"os_player_id\\\": \\\"x\\\"}\"}}" | code; }

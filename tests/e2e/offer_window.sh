@@ -19,7 +19,10 @@ $(collect_daily_bonus)
 tap Menu/WheelButton
 waitfor 5 Carkifelek visible
 tap Carkifelek/Spin
-wait 6
+# The wheel turns until the server's answer and 3 s more; its prize shows when it stops.
+waitfor 10 Carkifelek/Circle/PrizeArea hidden
+waitfor 120 Carkifelek/Circle/PrizeArea visible
+wait 1
 tap Carkifelek/Close
 wait 3
 expect Popups/Layer/SpecialOffer hidden

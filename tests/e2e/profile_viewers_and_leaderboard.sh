@@ -39,7 +39,8 @@ tap Menu/PlayButton
 waitfor 10 Menu/GameSelection visible
 tap Menu/GameSelection/TwentyOne
 waitfor 120 Table visible
-wait 25
+# a's friend request comes after a has opened b's profile: the view is recorded by then.
+waitfor 300 Popups/Layer/FriendPopup visible
 tap Table/MyPlate
 waitfor 30 Profile/Viewers/List/Viewer0 visible
 expect Profile/Viewers/Blur visible
@@ -72,6 +73,8 @@ expect Menu visible
 tap Menu/Foot/LeaderboardButton
 waitfor 10 Leaderboard visible
 expect Menu hidden
+# The rows come with the server's answer, some time after the screen: the richest player first.
+waitfor 100 Leaderboard/Rows/Row0/Name text=@RICHEST@
 wait 2
 dump
 tap Leaderboard/Tabs/Weekly
@@ -91,6 +94,9 @@ client b --script "$WORK/b.txt" &
 B=$!
 wait $A || fail "client a exited $?: $(grep -m1 automation "$WORK/a.err" || tail -n 3 "$WORK/a.err")"
 wait $B || fail "client b exited $?: $(grep -m1 automation "$WORK/b.err" || tail -n 3 "$WORK/b.err")"
+richest=$(/usr/bin/python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute(\"SELECT CASE WHEN display_name = '' THEN username ELSE display_name END FROM accounts ORDER BY chips DESC LIMIT 1\").fetchone()[0])" "$WORK/s/zarvento.db") ||
+  fail "no account after the match"
+sed -i "s|@RICHEST@|$richest|" "$WORK/c.txt"
 client c --script "$WORK/c.txt" || fail "client c exited $?: $(grep -m1 automation "$WORK/c.err" || tail -n 3 "$WORK/c.err")"
 
 /usr/bin/python3 - "$WORK" "$WORK/s/zarvento.db" <<'PY' || exit 1

@@ -1,13 +1,13 @@
 #!/bin/bash
-# The profile and leaderboard screens in the window under a virtual display. A headless player
-# meets the windowed one at a table and opens its profile from the plate; the windowed player then
-# opens its own profile: the viewer is listed under the blur (a blurred copy of the frame drawn
-# over the rows), shot before and after the free first look lifts it; it leaves the match and
-# shoots the leaderboard. The checks: every shot is a 9:16 picture; the named elements are drawn
-# where their rectangles say; the cover is drawn as the blur; the social popup offered after the
-# match signs in with "BAĞLAN" on the network's sign-in page (an e-mail and a name typed in),
-# the prize popup follows and the menu shows the network's first name; no text under 24 reference pixels,
-# none with a missing glyph.
+# The profile and leaderboard screens in the window under a virtual display. A headless player meets
+# the windowed one at a table, opens its profile from the plate and asks to be friends; the windowed
+# player refuses that and then opens its own profile: the viewer is listed under the blur (a blurred
+# copy of the frame drawn over the rows), shot before and after the free first look lifts it; it
+# leaves the match and shoots the leaderboard. The checks: every shot is a 9:16 picture; the named
+# elements are drawn where their rectangles say; the cover is drawn as the blur; the social popup
+# offered after the match signs in with "BAĞLAN" on the network's sign-in page (an e-mail and a name
+# typed in), the prize popup follows and the menu shows the network's first name; no text under 24
+# reference pixels, none with a missing glyph.
 # Usage: profile_window.sh BIN_DIR [KEEP_DIR]   (KEEP_DIR: where to copy the screenshots)
 # ZARVENTO_WINDOW_WIDTH=1080 opens the window at the reference size (the copies get "-1080").
 . "$(dirname "$0")/lib/common.sh"
@@ -26,6 +26,10 @@ waitfor 120 Table visible
 wait 2
 tap Table/OpponentPlate
 waitfor 30 Profile visible
+# The profile shows with the server's answer, which has recorded the look: a friend request
+# after it tells the other player so (a chat line could go before the other has joined the
+# table's channel).
+tap Profile/AddFriend
 tap Profile/Header/Back
 waitfor 300 GameEnd visible
 quit
@@ -37,7 +41,11 @@ tap Menu/PlayButton
 waitfor 10 Menu/GameSelection visible
 tap Menu/GameSelection/TwentyOne
 waitfor 120 Table visible
-wait 20
+# The other player's friend request comes once it has looked at this profile; it is refused
+# (and its popup gone) before the shots.
+waitfor 300 Popups/Layer/FriendPopup/Reject visible
+tap Popups/Layer/FriendPopup/Reject
+waitfor 30 Popups/Layer/FriendPopup hidden
 tap Table/MyPlate
 waitfor 30 Profile/Viewers/List/Viewer0 visible
 wait 2

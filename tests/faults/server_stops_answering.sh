@@ -8,8 +8,14 @@
 . "$(dirname "$0")/lib/books.sh"
 # A stopped process takes no SIGTERM: let it go on before the cleanup ends it.
 trap 'kill -CONT "$SERVER_PID" 2>/dev/null; cleanup' EXIT
-start_server s --bot-wait 1 --bot-delay 0.15
-client c --autoplay --matches 1 --points 21 &
+# The client's game clock at 4 times the wall clock (not the usual 10): the popup's connection
+# try below gives up after 10 game seconds, and that must be wall time enough for this script to
+# see the popup and let the server go on, under a sanitizer on a loaded machine too. The bot
+# throws 1.5 game seconds after the last throw, as at the usual pace.
+SCALE=4
+start_server s --bot-wait 1 --bot-delay 0.375
+timeout 300 "$BIN/zarvento" --headless --server "http://127.0.0.1:$PORT" --server-key "$KEY" --data-dir "$WORK/c" \
+  --time-scale "$SCALE" --autoplay --matches 1 --points 21 >"$WORK/c.out" 2>"$WORK/c.err" &
 CLIENT=$!
 PIDS+=("$CLIENT")
 await_throws 3 60 "$CLIENT" c
@@ -18,9 +24,9 @@ id=$(log_of c | grep -oP 'Game Routing To Bot\. Id : \K\S+' | tail -n 1)
 kill -STOP "$SERVER_PID"
 stopped_at=$(throws c)
 
-# The heartbeat runs on the game clock (10 s a beat, --time-scale 10): a few wall seconds. The
-# popup's "TAMAM" is tapped at once and its connection try gives up after 10 game seconds, one
-# wall second: the server is let go on as soon as the popup shows.
+# The heartbeat runs on the game clock (10 s a beat, three unanswered): about ten wall seconds
+# at $SCALE. The popup's "TAMAM" is tapped at once and its connection try gives up after 10 game
+# seconds, 10/$SCALE wall seconds: the server is let go on as soon as the popup shows.
 for i in $(seq 1 3000); do
   log_of c | grep -q 'Disconnect popup showing\.' && break
   kill -0 "$CLIENT" 2>/dev/null || fail "the client ended while the server was stopped: $(tail -n 3 "$WORK/c.err")"

@@ -20,7 +20,7 @@ case "$action" in
     password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
     printf '%s\n' "$password" >"$folder/password"
     if [ "$(id -u)" = 0 ]; then chown -R postgres "$folder"; fi
-    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    port=$(python3 "$(dirname "$0")/free_port.py")
     as_owner "$BIN/initdb" -D "$folder/data" -U zarvento --pwfile="$folder/password" --auth=scram-sha-256 \
       -E UTF8 --locale=C.UTF-8 >"$folder/initdb.log" 2>&1 || { cat "$folder/initdb.log" >&2; exit 1; }
     # A test database: losing it in a power cut costs nothing, so nothing waits for the disk.

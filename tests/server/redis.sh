@@ -15,7 +15,7 @@ case "$action" in
     echo "$folder" >"$state/folder"
     password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
     (umask 077; printf '%s\n' "$password" >"$state/password"; printf 'requirepass %s\n' "$password" >"$folder/redis.conf")
-    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    port=$(python3 "$(dirname "$0")/free_port.py")
     redis-server "$folder/redis.conf" --bind 127.0.0.1 --port "$port" --dir "$folder" --save '' --appendonly no --databases 64 \
       --daemonize yes --pidfile "$folder/redis.pid" --logfile "$folder/redis.log"
     for i in $(seq 1 100); do

@@ -48,6 +48,9 @@ def main():
     b = sign_in(port_b, key, "cluster-social-b-" + tag)
     ida, idb = a["user_id"], b["user_id"]
     wa, wb = Socket(port_a, a["token"]), Socket(port_b, b["token"])
+    # A node records a new socket's presence after the upgrade's answer has gone out, in the order
+    # of its work: once it has answered a call on A's socket, A's presence is in the cluster.
+    answer(wa, {"friends_list": {"limit": 1}})
 
     # B follows A, who is connected to the other node: A's presence is in the answer.
     followed = answer(wb, {"status_follow": {"user_ids": [ida]}})

@@ -42,7 +42,10 @@ tap Carkifelek/Stake/Right
 tap Carkifelek/Stake/Right
 expect Carkifelek/Stake/Fee text=5,000
 tap Carkifelek/Spin
-wait 6
+# The wheel turns until the server's answer and 3 s more; its prize shows when it stops.
+waitfor 10 Carkifelek/Circle/PrizeArea hidden
+waitfor 120 Carkifelek/Circle/PrizeArea visible
+wait 1
 tap Carkifelek/Close
 waitfor 5 Popups/Layer/SpecialOffer visible
 TAPS
