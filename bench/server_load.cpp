@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -80,6 +81,7 @@ struct Stats {
   int socketsOpen = 0;
   int socketsClosed = 0;
   int errors = 0;
+  std::map<std::string, int> errorsByKind;  // "cid: message" of each error answer
   int wrongThrows = 0;
 };
 
@@ -257,6 +259,9 @@ class Player : public std::enable_shared_from_this<Player> {
     const std::string cid = frame.value("cid", "");
     if (frame.contains("error")) {
       ++_stats.errors;
+      const json& error = frame["error"];
+      ++_stats.errorsByKind[(cid.empty() ? std::string("-") : cid) + ": " +
+                            (error.is_object() ? error.value("message", std::string("?")) : std::string("?"))];
       // A search that lapsed before its join starts over; so does a table its guest missed.
       if (cid == "j" || cid == "b" || cid == "s") NextMatch();
       return;
@@ -642,6 +647,7 @@ int main(int argc, char** argv) {
     total.socketsOpen += s.socketsOpen;
     total.socketsClosed += s.socketsClosed;
     total.errors += s.errors;
+    for (const auto& [kind, count] : s.errorsByKind) total.errorsByKind[kind] += count;
     total.wrongThrows += s.wrongThrows;
   }
   std::sort(total.latenciesMs.begin(), total.latenciesMs.end());
@@ -684,6 +690,9 @@ int main(int argc, char** argv) {
                   rssBefore, rssHeld, static_cast<double>(rssHeld - rssBefore) / options.sockets, rssPeak);
   }
   std::printf("error answers: %d, wrong-throw answers (opcode 7): %d\n", total.errors, total.wrongThrows);
+  // Which request drew them (the cid: s search, j join of a search, b join of a bot match,
+  // t table opened, h its host's join, g its guest's join) and what the server said.
+  for (const auto& [kind, count] : total.errorsByKind) std::printf("  error answer %s: %d\n", kind.c_str(), count);
 
   players.clear();
   if (server > 0) {
