@@ -1,6 +1,6 @@
-// A SQLite file database under many writers, far past the size at which its write-ahead log is
-// folded back into the file: the checkpoints run beside the commits (another connection, another
-// thread), and nothing a commit wrote may be lost or torn by them, through a close and a reopen.
+// A SQLite file database under many writers on their lanes, far past the size at which its
+// write-ahead log is folded back into the file: nothing a commit wrote may be lost or torn by the
+// checkpoints, through a close and a reopen.
 
 #include <gtest/gtest.h>
 
