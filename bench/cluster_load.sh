@@ -2,8 +2,8 @@
 # Two cluster nodes of 2 cores each behind HAProxy against one node of 2 cores, side by side in
 # one run, with bench-server_load as the players. Both on a throwaway PostgreSQL (one node alone
 # is today's server on PostgreSQL; the cluster adds a throwaway Redis). Cores: the single node
-# and the first cluster node on 0-1, the second node on 2-3, HAProxy on 4, Redis and PostgreSQL
-# unpinned, the generator on GEN_CPUS (default 6-9).
+# and the first cluster node on 0-1, the second node on 2-3, HAProxy on HAPROXY_CPUS (default 4),
+# Redis and PostgreSQL unpinned, the generator on GEN_CPUS (default 6-9).
 #
 #   bash bench/cluster_load.sh [BIN_DIR] [bench-server_load flags...]
 #   e.g. bash bench/cluster_load.sh build/bin --sockets 2000 --concurrent 400 --think 0 --seconds 20 --threads 4
@@ -14,14 +14,17 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BIN=$(cd "${1:-$ROOT/build/bin}" && pwd); shift || true
 ARGS=("$@")
 GEN_CPUS=${GEN_CPUS:-6-9}
-concurrent=2000 think=1 share=0.5
+concurrent=2000 think=1 share=0.5 botwait=
 for ((i = 0; i < ${#ARGS[@]}; i++)); do
   case "${ARGS[$i]}" in
     --concurrent) concurrent=${ARGS[$((i + 1))]} ;;
     --think) think=${ARGS[$((i + 1))]} ;;
     --bot-share) share=${ARGS[$((i + 1))]} ;;
+    --bot-wait) botwait=${ARGS[$((i + 1))]} ;;
   esac
 done
+# The bench's own default: the think time, at least 0.05 s.
+[ -n "$botwait" ] || botwait=$(python3 -c "print(max(0.05, $think))")
 WORK=$(mktemp -d)
 PIDS=()
 cleanup() {
@@ -46,7 +49,7 @@ python3 -c "
 import json
 print(json.dumps({'rooms': [{'name': 'Oda%d' % i, 'min': 100, 'max': 1000} for i in range($bots + 1)]}))" >"$WORK/config.json"
 FLAGS=(--config "$WORK/config.json" --server-key defaultkey --database "$DB" --idle-exit 0
-  --bot-wait 0.05 --bot-delay "$think" --start-grace 0 --round-grace 0 --turn-time 30
+  --bot-wait "$botwait" --bot-delay "$think" --start-grace 0 --round-grace 0 --turn-time 30
   --accounts-per-address 0 --max-connections-per-address 0 --max-unauthenticated 0)
 if python3 -c "import sys; sys.exit(0 if $think < 0.1 else 1)"; then FLAGS+=(--request-rate 0); fi
 
@@ -75,7 +78,7 @@ start_node n1 0,1 --cluster "$BUS" --node-name n1; P1=$NODE_PORT
 start_node n2 2,3 --cluster "$BUS" --node-name n2; P2=$NODE_PORT
 LB=$(free_port)
 ZARVENTO_LB_BIND="127.0.0.1:$LB" ZARVENTO_NODE1="127.0.0.1:$P1" ZARVENTO_NODE2="127.0.0.1:$P2" \
-  taskset -c 4 haproxy -db -f "$ROOT/deploy/haproxy.cfg" >"$WORK/haproxy.log" 2>&1 &
+  taskset -c "${HAPROXY_CPUS:-4}" haproxy -db -f "$ROOT/deploy/haproxy.cfg" >"$WORK/haproxy.log" 2>&1 &
 PIDS+=("$!")
 for i in $(seq 1 100); do curl -fs "http://127.0.0.1:$LB/v1/health" >/dev/null 2>&1 && break; sleep 0.1; done
 run_bench "two cluster nodes, 2 cores each (0-1, 2-3), behind HAProxy (4), PostgreSQL + Redis" "$LB"

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -57,7 +58,7 @@ struct Options {
   double think = 1.0;
   std::optional<double> botDelay;
   double botShare = 0.5;
-  double botWait = 0.05;
+  std::optional<double> botWait;  // default: the think time, at least 0.05 s
   int threads = 2;
   double pingEvery = 20;
   int port = 0;
@@ -80,6 +81,7 @@ struct Stats {
   int socketsOpen = 0;
   int socketsClosed = 0;
   int errors = 0;
+  std::map<std::string, int> errorsByKind;  // "cid: message" of each error answer
   int wrongThrows = 0;
 };
 
@@ -257,6 +259,9 @@ class Player : public std::enable_shared_from_this<Player> {
     const std::string cid = frame.value("cid", "");
     if (frame.contains("error")) {
       ++_stats.errors;
+      const json& error = frame["error"];
+      ++_stats.errorsByKind[(cid.empty() ? std::string("-") : cid) + ": " +
+                            (error.is_object() ? error.value("message", std::string("?")) : std::string("?"))];
       // A search that lapsed before its join starts over; so does a table its guest missed.
       if (cid == "j" || cid == "b" || cid == "s") NextMatch();
       return;
@@ -367,7 +372,7 @@ pid_t StartServer(const std::string& binary, const std::string& dataDir, const O
   const std::string configFile = dataDir + "/bench-config.json";
   std::ofstream(configFile) << json{{"rooms", rooms}}.dump();
   std::vector<std::string> args = {binary, "--config", configFile,        "--listen",      "127.0.0.1:0", "--data-dir",   dataDir,
-                                   "--bot-wait",  std::to_string(options.botWait),           "--bot-delay", botDelay,       "--start-grace",
+                                   "--bot-wait",  std::to_string(*options.botWait),           "--bot-delay", botDelay,       "--start-grace",
                                    "0",           "--round-grace", "0",           "--turn-time",  "30"};
   if (options.serverThreads) args.insert(args.end(), {"--threads", std::to_string(*options.serverThreads)});
   if (!options.database.empty()) args.insert(args.end(), {"--database", options.database});
@@ -507,9 +512,9 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 1.0))
       ->capture_default_str();
   app.add_option("--bot-wait", options.botWait,
-                 "the server's bot wait: short, so that two bot searches rarely meet (a pair that does is "
-                 "counted as player-vs-player)")
-      ->capture_default_str();
+                 "the server's bot wait (default: the think time, at least 0.05 s). A search whose join "
+                 "arrives after its wait ran out is dropped and its join refused (\"match not found\"), and "
+                 "the searcher starts over: the wait must outlast the answer-to-join round trip under load");
   app.add_option("--target", options.target, "target score of every match")->capture_default_str();
   app.add_option("--threads", options.threads, "generator threads")->check(CLI::PositiveNumber)->capture_default_str();
   app.add_option("--ping", options.pingEvery, "seconds between the pings of each socket")
@@ -527,6 +532,7 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
+  if (!options.botWait) options.botWait = std::max(0.05, options.think);
   options.concurrent = std::max(0, std::min(options.concurrent, options.sockets));
 
   cpu_set_t set;
@@ -642,6 +648,7 @@ int main(int argc, char** argv) {
     total.socketsOpen += s.socketsOpen;
     total.socketsClosed += s.socketsClosed;
     total.errors += s.errors;
+    for (const auto& [kind, count] : s.errorsByKind) total.errorsByKind[kind] += count;
     total.wrongThrows += s.wrongThrows;
   }
   std::sort(total.latenciesMs.begin(), total.latenciesMs.end());
@@ -650,7 +657,7 @@ int main(int argc, char** argv) {
 
   std::printf("generator: %d threads%s%s; think time %.3g s; server bot delay %.3g s, bot wait %.3g s\n",
               options.threads, options.cpus.empty() ? "" : ", cpus ", options.cpus.c_str(), options.think,
-              options.botDelay.value_or(options.think), options.botWait);
+              options.botDelay.value_or(options.think), *options.botWait);
   if (server > 0)
     std::printf("server: pid %d%s%s, %ld threads, database %s\n", static_cast<int>(server),
                 options.serverCpus.empty() ? "" : ", cpus ", options.serverCpus.c_str(), threadsSeen,
@@ -684,6 +691,9 @@ int main(int argc, char** argv) {
                   rssBefore, rssHeld, static_cast<double>(rssHeld - rssBefore) / options.sockets, rssPeak);
   }
   std::printf("error answers: %d, wrong-throw answers (opcode 7): %d\n", total.errors, total.wrongThrows);
+  // Which request drew them (the cid: s search, j join of a search, b join of a bot match,
+  // t table opened, h its host's join, g its guest's join) and what the server said.
+  for (const auto& [kind, count] : total.errorsByKind) std::printf("  error answer %s: %d\n", kind.c_str(), count);
 
   players.clear();
   if (server > 0) {

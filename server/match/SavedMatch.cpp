@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <stdexcept>
+#include <string_view>
 
 namespace Server {
 
@@ -10,11 +12,6 @@ using nlohmann::json;
 
 namespace {
 constexpr int kVersion = 1;
-
-json BotToJson(const BotProfile& bot) {
-  return {{"user_id", bot.userId}, {"name", bot.name}, {"chips", bot.chips}, {"wins", bot.wins},
-          {"lost", bot.lost},      {"total", bot.total}, {"picture_url", bot.pictureUrl}};
-}
 
 BotProfile BotFromJson(const json& j) {
   BotProfile bot;
@@ -29,30 +26,119 @@ BotProfile BotFromJson(const json& j) {
 }
 }  // namespace
 
-std::string SavedMatch::ToText() const {
-  json seatList = json::array();
-  for (const auto& seat : seats) {
-    json s = {{"user_id", seat.userId}, {"name", seat.name}, {"picture_url", seat.pictureUrl}};
-    if (seat.bot) s["bot"] = BotToJson(*seat.bot);
-    seatList.push_back(std::move(s));
+// The text is written directly, as the json tree of these fields would dump it (keys in
+// alphabetical order, no spaces): a match is saved after every throw, and building the tree first
+// took about as long as the database write itself.
+namespace {
+class Writer {
+ public:
+  explicit Writer(std::string& out) : _out(out) {}
+  Writer& Key(std::string_view key) {
+    _out += _first ? '{' : ',';
+    _first = false;
+    _out += '"';
+    _out += key;
+    _out += "\":";
+    return *this;
   }
-  const json state = {{"target_score", game.targetScore}, {"seed", game.seed}, {"draws", game.draws},
-                      {"deck", game.deck},                {"hands", {game.hands[0], game.hands[1]}},
-                      {"pile", game.pile},                {"first_pile", game.firstPile},
-                      {"face_up", game.faceUp},           {"points", game.points},
-                      {"captured", game.captured},        {"round", game.round},
-                      {"round_starter", game.roundStarter}, {"turn", game.turn},
-                      {"last_capturer", game.lastCapturer}};
-  const json saved = {{"version", kVersion},
-                      {"match_id", id},
-                      {"kind", static_cast<int>(kind)},
-                      {"room", room},
-                      {"stake", stake},
-                      {"target", target},
-                      {"seats", seatList},
-                      {"game", state}};
+  void Close() { _out += _first ? "{}" : "}"; }
+  template <typename Int>
+  Writer& Number(Int value) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)ec;
+    _out.append(buffer, end);
+    return *this;
+  }
   // Names are the players' own text: invalid UTF-8 is replaced rather than thrown on.
-  return saved.dump(-1, ' ', false, json::error_handler_t::replace);
+  Writer& Text(const std::string& value) {
+    _out += json(value).dump(-1, ' ', false, json::error_handler_t::replace);
+    return *this;
+  }
+  template <typename List>
+  Writer& Numbers(const List& values) {
+    _out += '[';
+    bool first = true;
+    for (const auto v : values) {
+      if (!first) _out += ',';
+      first = false;
+      Number(v);
+    }
+    _out += ']';
+    return *this;
+  }
+
+ private:
+  std::string& _out;
+  bool _first = true;
+};
+
+void WriteBot(std::string& out, const BotProfile& bot) {
+  Writer w(out);
+  w.Key("chips").Number(bot.chips);
+  w.Key("lost").Number(bot.lost);
+  w.Key("name").Text(bot.name);
+  w.Key("picture_url").Text(bot.pictureUrl);
+  w.Key("total").Number(bot.total);
+  w.Key("user_id").Text(bot.userId);
+  w.Key("wins").Number(bot.wins);
+  w.Close();
+}
+
+void WriteGame(std::string& out, const Pisti::GameState& game) {
+  Writer w(out);
+  w.Key("captured").Numbers(game.captured);
+  w.Key("deck").Numbers(game.deck);
+  w.Key("draws").Number(game.draws);
+  w.Key("face_up").Numbers(game.faceUp);
+  w.Key("first_pile").Numbers(game.firstPile);
+  w.Key("hands");
+  out += '[';
+  w.Numbers(game.hands[0]);
+  out += ',';
+  w.Numbers(game.hands[1]);
+  out += ']';
+  w.Key("last_capturer").Number(game.lastCapturer);
+  w.Key("pile").Numbers(game.pile);
+  w.Key("points").Numbers(game.points);
+  w.Key("round").Number(game.round);
+  w.Key("round_starter").Number(game.roundStarter);
+  w.Key("seed").Number(game.seed);
+  w.Key("target_score").Number(game.targetScore);
+  w.Key("turn").Number(game.turn);
+  w.Close();
+}
+}  // namespace
+
+std::string SavedMatch::ToText() const {
+  std::string out;
+  out.reserve(1024);
+  Writer w(out);
+  w.Key("game");
+  WriteGame(out, game);
+  w.Key("kind").Number(static_cast<int>(kind));
+  w.Key("match_id").Text(id);
+  w.Key("room").Number(room);
+  w.Key("seats");
+  out += '[';
+  for (std::size_t i = 0; i < seats.size(); ++i) {
+    if (i > 0) out += ',';
+    Writer seat(out);
+    if (seats[i].bot) {
+      seat.Key("bot");
+      WriteBot(out, *seats[i].bot);
+    }
+    seat.Key("name").Text(seats[i].name);
+    seat.Key("picture_url").Text(seats[i].pictureUrl);
+    seat.Key("user_id").Text(seats[i].userId);
+    seat.Close();
+  }
+  out += ']';
+  w.Key("stake").Number(stake);
+  w.Key("target").Number(target);
+  w.Key("version").Number(kVersion);
+  w.Close();
+  return out;
 }
 
 SavedMatch SavedMatch::FromText(const std::string& text) {

@@ -1,0 +1,63 @@
+// A SQLite file database under many writers on their lanes, far past the size at which its
+// write-ahead log is folded back into the file: nothing a commit wrote may be lost or torn by the
+// checkpoints, through a close and a reopen.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/TempDir.h"
+#include "storage/Database.h"
+
+TEST(SqliteFile, ManyWritersPastTheCheckpointsLoseNothingThroughAReopen) {
+  TempDir dir;
+  const std::string path = (dir.path() / "load.db").string();
+  constexpr int kThreads = 3;
+  constexpr int kPerThread = 800;  // about 4 KiB a row: several times SQLite's 1000-page checkpoint size
+  {
+    Server::Database db(path);
+    {
+      auto lock = db.Lock();
+      db.Exec("CREATE TABLE rows (id INTEGER PRIMARY KEY, writer INTEGER NOT NULL, body BLOB NOT NULL)");
+      db.Exec("CREATE TABLE totals (writer INTEGER PRIMARY KEY, n INTEGER NOT NULL)");
+      for (int w = 0; w < kThreads; ++w) db.Prepare("INSERT INTO totals VALUES (?, 0)").Bind(1, w).Run();
+    }
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kThreads; ++w) {
+      writers.emplace_back([&db, w] {
+        const std::string body(4000, static_cast<char>('a' + w));
+        for (int i = 0; i < kPerThread; ++i) {
+          // A row and its count in one transaction, as a chip and its ledger row move together.
+          Server::Database::Transaction tx(db);
+          db.Prepare("INSERT INTO rows (writer, body) VALUES (?, ?)").Bind(1, w).BindBlob(2, body).Run();
+          db.Prepare("UPDATE totals SET n = n + 1 WHERE writer = ?").Bind(1, w).Run();
+          tx.Commit();
+        }
+      });
+    }
+    for (auto& t : writers) t.join();
+  }
+  // Closed: the log was folded into the file, which holds everything on its own.
+  EXPECT_FALSE(std::filesystem::exists(path + "-wal") && std::filesystem::file_size(path + "-wal") > 0);
+
+  Server::Database again(path);
+  auto lock = again.Lock();
+  auto check = again.Prepare("PRAGMA integrity_check");
+  ASSERT_TRUE(check.Step());
+  EXPECT_EQ(check.Text(0), "ok");
+  for (int w = 0; w < kThreads; ++w) {
+    SCOPED_TRACE(w);
+    auto rows = again.Prepare("SELECT COUNT(*), MIN(LENGTH(body)) FROM rows WHERE writer = ?");
+    rows.Bind(1, w);
+    ASSERT_TRUE(rows.Step());
+    EXPECT_EQ(rows.Int(0), kPerThread);
+    EXPECT_EQ(rows.Int(1), 4000);
+    auto total = again.Prepare("SELECT n FROM totals WHERE writer = ?");
+    total.Bind(1, w);
+    ASSERT_TRUE(total.Step());
+    EXPECT_EQ(total.Int(0), kPerThread);
+  }
+}
