@@ -1,0 +1,214 @@
+// What a server, or a man in the middle on plain HTTP, may answer the client's HTTP requests,
+// from any bytes: the status line, the headers, bodies by length, by chunks or up to the end.
+// Each input is one answer, read by
+//   - the device-authentication exchange's own reader (HttpAnswerReader, the code HttpExchange
+//     runs) from an in-memory stream, once with the real 4 MiB cap and the whole answer in one
+//     read, once with a small cap and the answer in small reads; then the session reader
+//     (Client::ReadAuthAnswer) on each outcome;
+//   - the curl worker (HttpWorker::Perform), its socket one end of a socket pair holding the
+//     answer.
+// An optional first line "@cap=N read=M" sets the small cap and the read size; without it they
+// follow the input's length. What must hold, else abort: no body past its cap is handed on; an
+// answer whose body passes the cap fails as too large; the reader agrees with a one-shot parse
+// of the same bytes; a failed exchange, a status other than 200 or a body without a session
+// token never signs in.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/beast/_experimental/test/stream.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <curl/curl.h>
+
+#include "platform/gameserver/Client.h"
+#include "platform/gameserver/HttpAnswerReader.h"
+#include "platform/gameserver/HttpExchange.h"
+#include "platform/services/HttpWorker.h"
+
+namespace {
+
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+
+// Which reading of the input is being checked, for the report of a violation.
+std::string gReading;
+
+void Check(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "client_http: %s (%s)\n", what, gReading.c_str());
+  std::abort();
+}
+
+struct Options {
+  std::size_t cap;
+  std::size_t readSize;
+};
+
+std::size_t Number(std::string_view line, std::string_view key, std::size_t fallback) {
+  std::size_t at = line.find(key);
+  if (at == std::string_view::npos) return fallback;
+  std::size_t value = 0;
+  bool any = false;
+  for (std::size_t i = at + key.size(); i < line.size() && line[i] >= '0' && line[i] <= '9' && value < (1u << 24); ++i) {
+    value = value * 10 + static_cast<std::size_t>(line[i] - '0');
+    any = true;
+  }
+  return any ? value : fallback;
+}
+
+// Splits the optional "@..." first line off the answer.
+Options ReadOptions(std::string_view& answer) {
+  Options options{answer.size() / 2, 1 + answer.size() % 13};
+  if (answer.empty() || answer[0] != '@') return options;
+  std::size_t end = answer.find('\n');
+  std::string_view line = answer.substr(0, end);
+  answer = end == std::string_view::npos ? std::string_view() : answer.substr(end + 1);
+  options.cap = Number(line, "cap=", options.cap);
+  options.readSize = std::max<std::size_t>(1, Number(line, "read=", options.readSize));
+  // At most 512 reads of an input: one a byte would only slow the run, not reach more code.
+  options.readSize = std::max(options.readSize, answer.size() / 512);
+  return options;
+}
+
+// Beast's parser holds a header to 8 KiB counted from where a read left it, so how far past
+// that a header gets depends on how the reads fell: near the limit the reader may refuse
+// whatever follows; it must never take a header past the limit and one whole first read.
+constexpr std::size_t kHeaderLimit = 8 * 1024;
+constexpr std::size_t kNearHeaderLimit = kHeaderLimit - 64;
+constexpr std::size_t kFirstReadMost = 64 * 1024;
+
+// The same bytes through Beast's parser in one go, header and body unlimited: what the answer
+// says.
+struct Parsed {
+  int status;
+  std::string body;
+  std::size_t headerBytes;
+};
+std::optional<Parsed> ParseAtOnce(std::string_view answer) {
+  http::response_parser<http::string_body> parser;
+  parser.header_limit(UINT32_MAX);
+  parser.body_limit(boost::none);
+  parser.eager(true);
+  boost::system::error_code ec;
+  asio::const_buffer rest(answer.data(), answer.size());
+  while (!parser.is_done()) {
+    std::size_t used = parser.put(rest, ec);
+    rest += used;
+    if (ec && ec != http::error::need_more) return std::nullopt;
+    ec = {};
+    if (parser.is_done()) break;
+    if (rest.size() == 0 || used == 0) {  // all there is has been given: the end of the stream
+      if (!parser.got_some()) return std::nullopt;
+      parser.put_eof(ec);
+      break;
+    }
+  }
+  if (ec || !parser.is_done()) return std::nullopt;
+  std::size_t headerEnd = answer.find("\r\n\r\n");
+  Check(headerEnd != std::string_view::npos, "a one-shot parse took an answer with no header end");
+  return Parsed{static_cast<int>(parser.get().result_int()), std::move(parser.get().body()), headerEnd + 4};
+}
+
+Result<HttpResponse> ReadThroughExchange(std::string_view answer, std::size_t cap, std::size_t readSize) {
+  static asio::io_context context;
+  context.restart();
+  boost::beast::test::stream stream(context);
+  stream.append(boost::beast::string_view(answer.data(), answer.size()));
+  stream.close_remote();
+  if (readSize) stream.read_size(readSize);
+  HttpAnswerReader reader(cap);
+  std::optional<Result<HttpResponse>> outcome;
+  reader.AsyncRead(stream, [&outcome](Result<HttpResponse> result) { outcome = std::move(result); });
+  context.run();
+  Check(outcome.has_value(), "the exchange's reader never finished on a closed stream");
+  return std::move(*outcome);
+}
+
+void CheckExchange(std::string_view answer, std::size_t cap, std::size_t readSize, const std::optional<Parsed>& parsed) {
+  gReading = "exchange, cap " + std::to_string(cap) + ", reads of " + (readSize ? std::to_string(readSize) : "any") +
+             " bytes";
+  Result<HttpResponse> got = ReadThroughExchange(answer, cap, readSize);
+  if (got) {
+    Check(got.value().body.size() <= cap, "the exchange handed on a body past its cap");
+    Check(parsed.has_value(), "the exchange took an answer a one-shot parse refuses");
+    Check(parsed->headerBytes <= kHeaderLimit + kFirstReadMost, "the exchange took a header past its limit");
+    Check(got.value().status == parsed->status, "the exchange read another status than the answer's");
+    Check(got.value().body == parsed->body, "the exchange read another body than the answer's");
+  } else if (parsed && parsed->headerBytes < kNearHeaderLimit) {
+    if (parsed->body.size() > cap) {
+      Check(got.error().message == HttpAnswerReader(cap).TooLargeText(), "an answer past the cap failed otherwise");
+    } else {
+      Check(false, "the exchange refused a whole answer within its cap");
+    }
+  }
+
+  Result<Session> session = Client::ReadAuthAnswer(got);
+  if (!got) {
+    Check(!session, "a failed exchange signed in");
+    Check(session.error().message == got.error().message, "a failed exchange lost its error");
+    return;
+  }
+  if (got.value().status != 200) Check(!session, "an answer other than 200 signed in");
+  if (session) Check(!session.value().Token().empty(), "a session without a token");
+}
+
+int OpenSocket(void* peer, curlsocktype, curl_sockaddr*) { return *static_cast<int*>(peer); }
+int AlreadyConnected(void*, curl_socket_t, curlsocktype) { return CURL_SOCKOPT_ALREADY_CONNECTED; }
+int KeepSocket(void*, curl_socket_t) { return 0; }  // both ends are closed here, whatever curl did
+
+void CheckWorker(std::string_view answer, std::size_t cap) {
+  gReading = "curl worker, cap " + std::to_string(cap);
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
+  int size = 1 << 20;
+  setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+  std::size_t sent = 0;
+  while (sent < answer.size()) {
+    ssize_t n = write(ends[1], answer.data() + sent, answer.size() - sent);
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  shutdown(ends[1], SHUT_WR);
+  HttpCall call;
+  call.url = "http://127.0.0.1:9/v2/storage";
+  call.maxAnswerBytes = cap;
+  if (cap == 0) cap = HttpWorker::kMaxAnswerBytes;
+  call.timeoutSeconds = 5;
+  int clientEnd = ends[0];
+  HttpResult result = HttpWorker::Perform(call, [&clientEnd](void* curl) {
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &clientEnd);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &AlreadyConnected);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &KeepSocket);
+  });
+  close(ends[0]);
+  close(ends[1]);
+  if (result.error.empty()) {
+    Check(result.body.size() <= cap, "the worker handed on a body past its cap");
+  } else {
+    Check(result.body.empty(), "a failed call handed on a body");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view answer(reinterpret_cast<const char*>(data), size);
+  Options options = ReadOptions(answer);
+  std::optional<Parsed> parsed = ParseAtOnce(answer);
+  CheckExchange(answer, HttpExchange::kMaxAnswerBytes, 0, parsed);
+  CheckExchange(answer, options.cap, options.readSize, parsed);
+  CheckWorker(answer, options.cap);
+  return 0;
+}
