@@ -28,7 +28,6 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/beast/_experimental/test/stream.hpp>
 #include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <curl/curl.h>
 
 #include "platform/gameserver/Client.h"
@@ -95,8 +94,33 @@ struct Parsed {
   std::string body;
   std::size_t headerBytes;
 };
+// A body kept as it comes: unlike http::string_body it does not reserve the announced length.
+struct AppendedBody {
+  using value_type = std::string;
+  static std::uint64_t size(const value_type& body) { return body.size(); }
+  class reader {
+   public:
+    template <bool isRequest, class Fields>
+    reader(http::header<isRequest, Fields>&, value_type& body) : _body(body) {}
+    void init(const boost::optional<std::uint64_t>&, boost::system::error_code& ec) { ec = {}; }
+    template <class ConstBufferSequence>
+    std::size_t put(const ConstBufferSequence& buffers, boost::system::error_code& ec) {
+      for (auto it = asio::buffer_sequence_begin(buffers); it != asio::buffer_sequence_end(buffers); ++it) {
+        asio::const_buffer piece = *it;
+        _body.append(static_cast<const char*>(piece.data()), piece.size());
+      }
+      ec = {};
+      return asio::buffer_size(buffers);
+    }
+    void finish(boost::system::error_code& ec) { ec = {}; }
+
+   private:
+    value_type& _body;
+  };
+};
+
 std::optional<Parsed> ParseAtOnce(std::string_view answer) {
-  http::response_parser<http::string_body> parser;
+  http::response_parser<AppendedBody> parser;
   parser.header_limit(UINT32_MAX);
   parser.body_limit(boost::none);
   parser.eager(true);
