@@ -5,15 +5,21 @@
 //     runs) from an in-memory stream, once with the real 4 MiB cap and the whole answer in one
 //     read, once with a small cap and the answer in small reads; then the session reader
 //     (Client::ReadAuthAnswer) on each outcome;
-//   - the curl worker (HttpWorker::Perform), its socket one end of a socket pair holding the
-//     answer.
+//   - the curl worker (HttpWorker::Perform), its socket a loopback connection whose other end
+//     holds the answer.
 // An optional first line "@cap=N read=M" sets the small cap and the read size; without it they
 // follow the input's length. What must hold, else abort: no body past its cap is handed on; an
 // answer whose body passes the cap fails as too large; the reader agrees with a one-shot parse
 // of the same bytes; a failed exchange, a status other than 200 or a body without a session
 // token never signs in.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstddef>
@@ -187,37 +193,82 @@ void CheckExchange(std::string_view answer, std::size_t cap, std::size_t readSiz
   if (session) Check(!session.value().Token().empty(), "a session without a token");
 }
 
-int OpenSocket(void* peer, curlsocktype, curl_sockaddr*) { return *static_cast<int*>(peer); }
-int AlreadyConnected(void*, curl_socket_t, curlsocktype) { return CURL_SOCKOPT_ALREADY_CONNECTED; }
-int KeepSocket(void*, curl_socket_t) { return 0; }  // both ends are closed here, whatever curl did
+// Closed with a reset: a connection per input would otherwise leave thousands in TIME_WAIT.
+void Drop(int fd) {
+  linger now{1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+  close(fd);
+}
+
+// Retried when the fuzzer's timer signal breaks a call off.
+template <class Call>
+auto Retried(Call call) {
+  auto result = call();
+  while (result < 0 && errno == EINTR) result = call();
+  return result;
+}
+
+// A loopback listener made once, not blocking. Curl connects to it as to any server; once it
+// has connected, before it sends the request, the answer is written into the accepted end and
+// that end shut for writing, so curl reads the answer and then the end of the stream.
+int Listener() {
+  static int listener = [] {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0) {
+      std::perror("client_http: loopback listener");
+      std::abort();
+    }
+    fcntl(fd, F_SETFL, O_NONBLOCK);
+    return fd;
+  }();
+  return listener;
+}
+
+struct Serving {
+  std::string_view answer;
+  int server = -1;
+};
+
+int WriteAnswer(void* user, char*, char*, int, int) {
+  auto* serving = static_cast<Serving*>(user);
+  pollfd ready{Listener(), POLLIN, 0};
+  Retried([&] { return poll(&ready, 1, 5000); });
+  serving->server = Retried([] { return accept(Listener(), nullptr, nullptr); });
+  Check(serving->server >= 0, "curl's connection never reached the listener");
+  fcntl(serving->server, F_SETFL, O_NONBLOCK);
+  std::size_t sent = 0;
+  while (sent < serving->answer.size()) {
+    ssize_t n = Retried([&] { return write(serving->server, serving->answer.data() + sent, serving->answer.size() - sent); });
+    if (n <= 0) break;  // the kernel's buffers are full: the rest of the answer is not sent
+    sent += static_cast<std::size_t>(n);
+  }
+  shutdown(serving->server, SHUT_WR);
+  return CURL_PREREQFUNC_OK;
+}
 
 void CheckWorker(std::string_view answer, std::size_t cap) {
   gReading = "curl worker, cap " + std::to_string(cap);
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return;
-  int size = 1 << 20;
-  setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
-  std::size_t sent = 0;
-  while (sent < answer.size()) {
-    ssize_t n = write(ends[1], answer.data() + sent, answer.size() - sent);
-    if (n <= 0) break;
-    sent += static_cast<std::size_t>(n);
-  }
-  shutdown(ends[1], SHUT_WR);
+  static const std::string url = [] {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    getsockname(Listener(), reinterpret_cast<sockaddr*>(&address), &length);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/v2/storage";
+  }();
   HttpCall call;
-  call.url = "http://127.0.0.1:9/v2/storage";
+  call.url = url;
   call.maxAnswerBytes = cap;
   if (cap == 0) cap = HttpWorker::kMaxAnswerBytes;
   call.timeoutSeconds = 5;
-  int clientEnd = ends[0];
-  HttpResult result = HttpWorker::Perform(call, [&clientEnd](void* curl) {
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &clientEnd);
-    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &AlreadyConnected);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &KeepSocket);
+  Serving serving{answer};
+  HttpResult result = HttpWorker::Perform(call, [&serving](void* curl) {
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &WriteAnswer);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &serving);
   });
-  close(ends[0]);
-  close(ends[1]);
+  Check(serving.server >= 0, "the worker never connected");
+  Drop(serving.server);
   if (result.error.empty()) {
     Check(result.body.size() <= cap, "the worker handed on a body past its cap");
   } else {
