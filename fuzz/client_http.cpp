@@ -193,7 +193,7 @@ void CheckExchange(std::string_view answer, std::size_t cap, std::size_t readSiz
   if (session) Check(!session.value().Token().empty(), "a session without a token");
 }
 
-// Closed with a reset: a connection per input would otherwise leave thousands in TIME_WAIT.
+// Closed with a reset, which leaves no TIME_WAIT behind.
 void Drop(int fd) {
   linger now{1, 0};
   setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
@@ -232,6 +232,18 @@ struct Serving {
   int server = -1;
 };
 
+// Curl's end and the accepted one both reset as curl lets go of its own: the accepted end shut
+// first, so a plain close would leave it in TIME_WAIT, thousands a minute.
+int CloseBothEnds(void* user, curl_socket_t socket) {
+  auto* serving = static_cast<Serving*>(user);
+  if (serving->server >= 0) {
+    Drop(serving->server);
+    serving->server = -2;  // connected, and gone
+  }
+  Drop(socket);
+  return 0;
+}
+
 int WriteAnswer(void* user, char*, char*, int, int) {
   auto* serving = static_cast<Serving*>(user);
   pollfd ready{Listener(), POLLIN, 0};
@@ -266,9 +278,11 @@ void CheckWorker(std::string_view answer, std::size_t cap) {
   HttpResult result = HttpWorker::Perform(call, [&serving](void* curl) {
     curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &WriteAnswer);
     curl_easy_setopt(curl, CURLOPT_PREREQDATA, &serving);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &CloseBothEnds);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &serving);
   });
-  Check(serving.server >= 0, "the worker never connected");
-  Drop(serving.server);
+  Check(serving.server != -1, "the worker never connected");
+  if (serving.server >= 0) Drop(serving.server);
   if (result.error.empty()) {
     Check(result.body.size() <= cap, "the worker handed on a body past its cap");
   } else {
