@@ -25,7 +25,9 @@ std::string Base64(const std::string& text) {
   return out;
 }
 
-Result<Session> ReadAuthAnswer(const Result<HttpResponse>& answer) {
+}  // namespace
+
+Result<Session> Client::ReadAuthAnswer(const Result<HttpResponse>& answer) {
   if (!answer) return answer.error();
   const HttpResponse& response = answer.value();
   json body = json::parse(response.body, nullptr, false);
@@ -43,7 +45,6 @@ Result<Session> ReadAuthAnswer(const Result<HttpResponse>& answer) {
   return Session(std::move(session.token), session.userId, session.username, session.created, session.createTime,
                  session.expireTime);
 }
-}  // namespace
 
 Client::Client(std::string scheme, std::string host, int port, std::string serverKey)
     : _endpoint{std::move(scheme), std::move(host), port, {}}, _serverKey(std::move(serverKey)) {}

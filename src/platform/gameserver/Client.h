@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/gameserver/Endpoint.h"
+#include "platform/gameserver/HttpExchange.h"
 #include "platform/gameserver/IClient.h"
 
 class Client : public IClient {
@@ -17,6 +18,11 @@ class Client : public IClient {
 
   Future<Session> AuthenticateDevice(const std::string& id, bool create, const std::string& username) override;
   Result<std::shared_ptr<ISocket>> NewSocket() override;
+
+  // The device-authentication answer as a session, or the error it carries: a failed exchange,
+  // a status other than 200 (with the server's own message and code where its body has them),
+  // or a 200 without a session token.
+  static Result<Session> ReadAuthAnswer(const Result<HttpResponse>& answer);
 
   const Endpoint& GetEndpoint() const { return _endpoint; }
   // Trust this PEM certificate authority as well as the system store (a self-signed local server).

@@ -8,6 +8,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include "platform/gameserver/HttpAnswerReader.h"
 #include "platform/gameserver/NetworkThread.h"
 #include "platform/gameserver/TlsContext.h"
 
@@ -18,51 +19,6 @@ using tcp = asio::ip::tcp;
 using boost::system::error_code;
 
 namespace {
-
-// A string body that refuses to grow past the cap. Boost 1.74's response parser, reading eagerly
-// as http::async_read does, clears its own body-limit error when the header and the first body
-// bytes arrive in one read, reserves the whole announced length and reads the body in full; the
-// body itself therefore holds the cap, whatever the framing (a length, chunks, or up to the end).
-struct CappedStringBody {
-  using value_type = std::string;
-
-  static std::uint64_t size(const value_type& body) { return body.size(); }
-
-  class reader {
-   public:
-    template <bool isRequest, class Fields>
-    reader(http::header<isRequest, Fields>&, value_type& body) : _body(body) {}
-
-    void init(const boost::optional<std::uint64_t>& length, error_code& ec) {
-      if (length && *length > HttpExchange::kMaxAnswerBytes) {
-        ec = http::error::body_limit;
-        return;
-      }
-      if (length) _body.reserve(static_cast<std::size_t>(*length));
-      ec = {};
-    }
-
-    template <class ConstBufferSequence>
-    std::size_t put(const ConstBufferSequence& buffers, error_code& ec) {
-      std::size_t n = asio::buffer_size(buffers);
-      if (n > HttpExchange::kMaxAnswerBytes - _body.size()) {
-        ec = http::error::body_limit;
-        return 0;
-      }
-      for (auto it = asio::buffer_sequence_begin(buffers); it != asio::buffer_sequence_end(buffers); ++it) {
-        asio::const_buffer piece = *it;
-        _body.append(static_cast<const char*>(piece.data()), piece.size());
-      }
-      ec = {};
-      return n;
-    }
-
-    void finish(error_code& ec) { ec = {}; }
-
-   private:
-    value_type& _body;
-  };
-};
 
 template <bool Tls>
 class Exchange : public std::enable_shared_from_this<Exchange<Tls>> {
@@ -125,13 +81,7 @@ class Exchange : public std::enable_shared_from_this<Exchange<Tls>> {
     auto self = this->shared_from_this();
     http::async_write(_stream, _httpRequest, [self](error_code ec, std::size_t) {
       if (ec) return self->Finish(Error{"cannot send the request: " + ec.message(), 0});
-      self->_parser.body_limit(HttpExchange::kMaxAnswerBytes);
-      http::async_read(self->_stream, self->_buffer, self->_parser, [self](error_code ec2, std::size_t) {
-        if (ec2 == http::error::body_limit) return self->Finish(Error{"the answer is larger than 4 MiB", 0});
-        if (ec2) return self->Finish(Error{"cannot read the answer: " + ec2.message(), 0});
-        auto& response = self->_parser.get();
-        self->Finish(HttpResponse{static_cast<int>(response.result_int()), std::move(response.body())});
-      });
+      self->_answer.AsyncRead(self->_stream, [self](Result<HttpResponse> answer) { self->Finish(std::move(answer)); });
     });
   }
 
@@ -151,8 +101,7 @@ class Exchange : public std::enable_shared_from_this<Exchange<Tls>> {
   tcp::resolver _resolver;
   Stream _stream;
   http::request<http::string_body> _httpRequest;
-  http::response_parser<CappedStringBody> _parser;
-  beast::flat_buffer _buffer;
+  HttpAnswerReader _answer;
 };
 
 }  // namespace

@@ -8,18 +8,25 @@ namespace {
 
 struct BodySink {
   std::string& body;
+  std::size_t cap;
   bool tooLarge = false;
 };
 
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<BodySink*>(user);
   size_t n = size * count;
-  if (n > HttpWorker::kMaxAnswerBytes - sink->body.size()) {
+  if (n > sink->cap - sink->body.size()) {
     sink->tooLarge = true;
     return 0;  // curl then stops the transfer with a write error
   }
   sink->body.append(data, n);
   return n;
+}
+
+std::string TooLargeText(std::size_t cap) {
+  constexpr std::size_t kMiB = 1024 * 1024;
+  if (cap % kMiB == 0) return "the answer is larger than " + std::to_string(cap / kMiB) + " MiB";
+  return "the answer is larger than " + std::to_string(cap) + " bytes";
 }
 
 void InitCurlOnce() {
@@ -72,7 +79,7 @@ void HttpWorker::Start(HttpCall call, std::function<void(const HttpResult&)> don
   _jobs.push_back({std::move(thread), finished});
 }
 
-HttpResult HttpWorker::Perform(const HttpCall& call) {
+HttpResult HttpWorker::Perform(const HttpCall& call, const CurlSetup& setup) {
   InitCurlOnce();
   HttpResult result;
   CURL* curl = curl_easy_init();
@@ -91,7 +98,8 @@ HttpResult HttpWorker::Perform(const HttpCall& call) {
   }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-  BodySink sink{result.body};
+  const std::size_t cap = call.maxAnswerBytes ? call.maxAnswerBytes : kMaxAnswerBytes;
+  BodySink sink{result.body, cap};
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, call.timeoutSeconds);
@@ -99,11 +107,12 @@ HttpResult HttpWorker::Perform(const HttpCall& call) {
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   // Only web addresses: a setting can never make this read a file or another scheme.
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  if (setup) setup(curl);
   CURLcode code = curl_easy_perform(curl);
   if (code == CURLE_OK) {
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
   } else {
-    if (sink.tooLarge) result.error = "the answer is larger than 4 MiB";
+    if (sink.tooLarge) result.error = TooLargeText(cap);
     else result.error = errorText[0] ? errorText : curl_easy_strerror(code);
     result.body.clear();
   }

@@ -16,6 +16,9 @@ struct HttpCall {
   std::vector<std::string> headers;  // "Name: value"
   std::string body;
   long timeoutSeconds = 30;
+  // An answer whose body would pass this fails the call; no more of it is read or kept. 0:
+  // HttpWorker::kMaxAnswerBytes.
+  std::size_t maxAnswerBytes = 0;
 };
 
 struct HttpResult {
@@ -27,9 +30,10 @@ struct HttpResult {
 
 class HttpWorker {
  public:
-  // An answer whose body would pass this fails the call ("the answer is larger than 4 MiB");
-  // no more of it is read or kept.
+  // The cap of an HttpCall's answer unless it sets another ("the answer is larger than 4 MiB").
   static constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
+  // Runs on the call's curl handle (a CURL*) once its options are set, just before the request.
+  using CurlSetup = std::function<void(void* curl)>;
 
   HttpWorker();
   ~HttpWorker();
@@ -39,7 +43,7 @@ class HttpWorker {
   // `done` runs on the main loop (through MainThreadDispatcher), unless the worker is gone.
   void Start(HttpCall call, std::function<void(const HttpResult&)> done);
   // The request itself, blocking.
-  static HttpResult Perform(const HttpCall& call);
+  static HttpResult Perform(const HttpCall& call, const CurlSetup& setup = nullptr);
 
  private:
   struct Alive {
