@@ -45,16 +45,23 @@ line=$(match_lines c)
 [ "$(wc -l <<<"$line")" = 1 ] || fail "not one finished match: $line"
 [ "$(cut -d' ' -f2 <<<"$line")" = "$id" ] || fail "the client finished another match: $line (resumed $id)"
 
-# Chips moved once: the stake at the start, the settlement at the end, no refund; every balance
-# is the sum of its ledger and the client's last figure is the stored one.
+# Chips moved once: the stake at the start, the settlement at the end; every balance is the sum
+# of its ledger and the client's last figure is the stored one.
 DB="$C/server/zarvento.db"
 [ -f "$DB" ] || fail "no server database at $DB"
 q() { sqlite3 -batch -noheader "$DB" "$1"; }
 user=$(head -n 1 <<<"$users")
 [ "$(q "SELECT state FROM match_money WHERE match_id = '$id'")" = over ] || fail "match $id is not settled: $(q "SELECT * FROM match_money WHERE match_id = '$id'")"
 [ "$(q "SELECT COUNT(*) FROM ledger WHERE ref = '$id' AND reason = 'stake'")" = 1 ] || fail "the stake of $id was not taken once"
-[ "$(q "SELECT COUNT(*) FROM ledger WHERE ref = '$id' AND reason = 'refund'")" = 0 ] || fail "the resumed match $id was refunded"
-[ "$(q "SELECT COUNT(*) FROM ledger WHERE ref = '$id' AND reason = 'prize'")" -le 1 ] || fail "match $id paid its prize twice"
+# Settled once, as its result says: a win pays the prize, a loss pays nothing, and a draw gives
+# the stake back (the settlement of a draw is its refund). A refund after any other result would
+# be the restart refunding a match it should have resumed.
+result=$(cut -d' ' -f3 <<<"$line")
+settled="$(q "SELECT COUNT(*) FROM ledger WHERE ref = '$id' AND reason = 'prize'")/$(q "SELECT COUNT(*) FROM ledger WHERE ref = '$id' AND reason = 'refund'")"
+case "$result/$settled" in
+  WIN/1/0|LOSE/0/0|DRAW/0/1) ;;
+  *) fail "match $id ($result) was not settled once as its result says (prizes/refunds $settled): $(q "SELECT user_id, reason, amount FROM ledger WHERE ref = '$id'")" ;;
+esac
 [ "$(q "SELECT COUNT(*) FROM match_states")" = 0 ] || fail "a finished match left its saved state"
 check_books "$DB"
 [ "chips=$(q "SELECT chips FROM accounts WHERE user_id = '$user'")" = "$(grep -oP 'chips=[0-9]+$' <<<"$line")" ] ||
