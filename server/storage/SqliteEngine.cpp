@@ -2,6 +2,8 @@
 
 #include "storage/Database.h"
 
+#include <iostream>
+
 namespace Server {
 
 namespace {
@@ -63,9 +65,68 @@ SqliteEngine::SqliteEngine(const std::string& path) {
   // WAL with NORMAL survives a crash of the process with every committed transaction intact.
   Exec("PRAGMA synchronous=NORMAL");
   Exec("PRAGMA foreign_keys=ON");
+  if (path != ":memory:" && !path.empty()) {
+    // SQLite would checkpoint inside the commit that fills the WAL past 1000 pages, while this
+    // connection (and the lock every thread shares for it) waits for the file's fsync; on a busy
+    // disk that stalled every match for hundreds of milliseconds. The checkpointer does it beside.
+    Exec("PRAGMA wal_autocheckpoint=0");
+    sqlite3_wal_hook(_db, &SqliteEngine::OnCommit, this);
+    _checkpointer = std::thread([this, path] { Checkpoints(path); });
+  }
 }
 
-SqliteEngine::~SqliteEngine() { sqlite3_close_v2(_db); }
+SqliteEngine::~SqliteEngine() {
+  if (_checkpointer.joinable()) {
+    {
+      std::lock_guard lock(_checkpointMutex);
+      _stopping = true;
+    }
+    _checkpointWanted.notify_all();
+    _checkpointer.join();
+  }
+  sqlite3_close_v2(_db);  // the last connection to close checkpoints what is left
+}
+
+int SqliteEngine::OnCommit(void* self, sqlite3*, const char*, int walPages) {
+  constexpr int kCheckpointPages = 1000;  // SQLite's own automatic threshold
+  if (walPages >= kCheckpointPages) {
+    auto* engine = static_cast<SqliteEngine*>(self);
+    {
+      std::lock_guard lock(engine->_checkpointMutex);
+      engine->_checkpointDue = true;
+    }
+    engine->_checkpointWanted.notify_one();
+  }
+  return SQLITE_OK;
+}
+
+void SqliteEngine::Checkpoints(std::string path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    std::cerr << "the checkpoint connection to " << path << " failed: " << (db ? sqlite3_errmsg(db) : "out of memory")
+              << "; checkpoints run in the commits" << std::endl;
+    sqlite3_close(db);
+    // Without the second connection the commits checkpoint as SQLite does by default.
+    std::lock_guard lock(_checkpointMutex);
+    sqlite3_wal_autocheckpoint(_db, 1000);
+    return;
+  }
+  sqlite3_busy_timeout(db, 5000);
+  std::unique_lock lock(_checkpointMutex);
+  while (true) {
+    _checkpointWanted.wait(lock, [this] { return _checkpointDue || _stopping; });
+    if (_stopping) break;
+    _checkpointDue = false;
+    lock.unlock();
+    // PASSIVE: copies what no reader still needs and never waits for a writer, so the commits go
+    // on meanwhile; what it leaves is taken at the next one.
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) std::cerr << "checkpoint failed: " << sqlite3_errmsg(db) << std::endl;
+    lock.lock();
+  }
+  lock.unlock();
+  sqlite3_close(db);
+}
 
 void SqliteEngine::Exec(std::string_view sql) {
   char* error = nullptr;

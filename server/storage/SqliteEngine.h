@@ -1,6 +1,12 @@
 #pragma once
-// The embedded engine: one SQLite connection (WAL, synchronous NORMAL, foreign keys on).
+// The embedded engine: one SQLite connection (WAL, synchronous NORMAL, foreign keys on). A file
+// database's checkpoints (copying the WAL into the file, and the file's fsync) run on a thread of
+// their own with a second connection, so that no statement waits behind one.
 #include <sqlite3.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "storage/DatabaseEngine.h"
 
@@ -22,7 +28,15 @@ class SqliteEngine : public DatabaseEngine {
   const char* BeginSql() const override { return "BEGIN IMMEDIATE"; }
 
  private:
+  static int OnCommit(void* self, sqlite3* db, const char* name, int walPages);
+  void Checkpoints(std::string path);
+
   sqlite3* _db = nullptr;
+  std::mutex _checkpointMutex;
+  std::condition_variable _checkpointWanted;
+  bool _checkpointDue = false;
+  bool _stopping = false;
+  std::thread _checkpointer;
 };
 
 }  // namespace Server
