@@ -87,16 +87,38 @@ SqliteEngine::~SqliteEngine() {
   sqlite3_close_v2(_db);  // the last connection to close checkpoints what is left
 }
 
-int SqliteEngine::OnCommit(void* self, sqlite3*, const char*, int walPages) {
-  constexpr int kCheckpointPages = 1000;  // SQLite's own automatic threshold
-  if (walPages >= kCheckpointPages) {
-    auto* engine = static_cast<SqliteEngine*>(self);
-    {
-      std::lock_guard lock(engine->_checkpointMutex);
-      engine->_checkpointDue = true;
-    }
-    engine->_checkpointWanted.notify_one();
+namespace {
+constexpr int kCheckpointPages = 1000;  // SQLite's own automatic threshold
+// The log starts over only at a commit that finds it wholly copied into the file, which the
+// checkpointer, copying beside a writer that never pauses, never leaves it: by the end of its
+// copy more has been committed. So a commit that finds no more than this left after the
+// checkpointer's copy takes the rest itself (a few pages and the syncs), and the next commit
+// starts the log over.
+constexpr int kRemainderPages = 256;
+// Past this, whatever the checkpointer has done, the commit checkpoints as SQLite would.
+constexpr int kFoldInCommitPages = 4 * kCheckpointPages;
+}  // namespace
+
+int SqliteEngine::OnCommit(void* self, sqlite3* db, const char* name, int walPages) {
+  auto* engine = static_cast<SqliteEngine*>(self);
+  // Commits come one at a time (the connection's mutex): a log smaller than at the last one has
+  // started over, and what the checkpointer copied of the old one tells nothing of the new.
+  if (walPages < engine->_lastWalPages) ++engine->_logGeneration;
+  engine->_lastWalPages = walPages;
+  if (walPages < kCheckpointPages) return SQLITE_OK;
+  const std::uint64_t pass = engine->_lastPass.load();
+  const bool passOfThisLog = pass >> 32 == engine->_logGeneration.load();
+  const int copied = static_cast<int>(pass & 0xffffffffu);
+  if (walPages >= kFoldInCommitPages || (passOfThisLog && copied > 0 && walPages - copied <= kRemainderPages)) {
+    // Busy while the checkpointer's pass runs: the next commit tries again.
+    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
   }
+  {
+    std::lock_guard lock(engine->_checkpointMutex);
+    engine->_checkpointDue = true;
+  }
+  engine->_checkpointWanted.notify_one();
   return SQLITE_OK;
 }
 
@@ -106,12 +128,15 @@ void SqliteEngine::Checkpoints(std::string path) {
     std::cerr << "the checkpoint connection to " << path << " failed: " << (db ? sqlite3_errmsg(db) : "out of memory")
               << "; checkpoints run in the commits" << std::endl;
     sqlite3_close(db);
-    // Without the second connection the commits checkpoint as SQLite does by default.
-    std::lock_guard lock(_checkpointMutex);
-    sqlite3_wal_autocheckpoint(_db, 1000);
+    // Without the second connection the commits checkpoint as SQLite does by default (this
+    // replaces the commit hook; the connection's own mutex guards the call).
+    sqlite3_wal_autocheckpoint(_db, kCheckpointPages);
     return;
   }
   sqlite3_busy_timeout(db, 5000);
+  // A connection that has read nothing yet has not opened the log, and its checkpoints do nothing.
+  if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+    std::cerr << "the checkpoint connection to " << path << " cannot read it: " << sqlite3_errmsg(db) << std::endl;
   std::unique_lock lock(_checkpointMutex);
   while (true) {
     _checkpointWanted.wait(lock, [this] { return _checkpointDue || _stopping; });
@@ -119,9 +144,13 @@ void SqliteEngine::Checkpoints(std::string path) {
     _checkpointDue = false;
     lock.unlock();
     // PASSIVE: copies what no reader still needs and never waits for a writer, so the commits go
-    // on meanwhile; what it leaves is taken at the next one.
-    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // on meanwhile; what it leaves is taken at the next pass, or by a commit.
+    const std::uint64_t generation = _logGeneration.load();
+    int log = 0;
+    int copied = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) std::cerr << "checkpoint failed: " << sqlite3_errmsg(db) << std::endl;
+    _lastPass = generation << 32 | static_cast<std::uint32_t>(rc == SQLITE_OK && copied > 0 ? copied : 0);
     lock.lock();
   }
   lock.unlock();

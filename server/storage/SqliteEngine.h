@@ -1,9 +1,12 @@
 #pragma once
 // The embedded engine: one SQLite connection (WAL, synchronous NORMAL, foreign keys on). A file
 // database's checkpoints (copying the WAL into the file, and the file's fsync) run on a thread of
-// their own with a second connection, so that no statement waits behind one.
+// their own with a second connection, so that no statement waits behind them; a commit copies
+// only the last few pages that let the log start over.
 #include <sqlite3.h>
 
+#include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -36,6 +39,11 @@ class SqliteEngine : public DatabaseEngine {
   std::condition_variable _checkpointWanted;
   bool _checkpointDue = false;
   bool _stopping = false;
+  int _lastWalPages = 0;                  // the log's size at the last commit
+  std::atomic<std::uint64_t> _logGeneration{0};  // how many times the log started over
+  // The checkpointer's last pass: the generation of the log it saw (high half) and how far into
+  // that log it had copied (low half).
+  std::atomic<std::uint64_t> _lastPass{0};
   std::thread _checkpointer;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -60,4 +62,29 @@ TEST(SqliteFile, ManyWritersPastTheCheckpointsLoseNothingThroughAReopen) {
     ASSERT_TRUE(total.Step());
     EXPECT_EQ(total.Int(0), kPerThread);
   }
+}
+
+TEST(SqliteFile, TheLogStaysBoundedUnderAWriterThatNeverPauses) {
+  // Match states saved one after another with no gap: the checkpoints beside the commits must
+  // still fold the log back and let it start over, or it grows by a page for every commit (a
+  // checkpointer that only ever ran beside the writer left it at 124 MB here).
+  TempDir dir;
+  const std::string path = (dir.path() / "busy.db").string();
+  constexpr int kCommits = 30000;  // unfolded, at least 30,000 pages of log: over 120 MB
+  std::uintmax_t largest = 0;
+  {
+    Server::Database db(path);
+    auto lock = db.Lock();
+    db.Exec("CREATE TABLE states (id INTEGER PRIMARY KEY, body TEXT NOT NULL)");
+    std::string body(2000, 's');
+    for (int i = 0; i < kCommits; ++i) {
+      body.replace(0, 8, std::to_string(10000000 + i));  // an unchanged row would write no page
+      db.Prepare("INSERT INTO states VALUES (?, ?) ON CONFLICT (id) DO UPDATE SET body = excluded.body")
+          .Bind(1, i % 100)
+          .Bind(2, body)
+          .Run();
+      if (i % 1000 == 999) largest = std::max(largest, std::filesystem::file_size(path + "-wal"));
+    }
+  }
+  EXPECT_LT(largest, std::uintmax_t{32} << 20) << "the log reached " << (largest >> 20) << " MB";
 }
