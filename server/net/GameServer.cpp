@@ -153,7 +153,17 @@ int GameServer::Start() {
   _work.push_back(net::make_work_guard(_gameContext));
   for (auto& context : _netContexts) _work.push_back(net::make_work_guard(*context));
   _listener->Start();
-  _strands->Start([](std::size_t lane) { Database::UseLane(lane); });
+  _strands->Start([this](std::size_t lane) {
+    Database::UseLane(lane);
+    // A strand's lane saves its matches' states after every throw and moves no chips (the money
+    // lanes do): its commits need not wait for the disk, and the next throw does not wait either.
+    if (!_strands->IsStrandLane(lane)) return;
+    try {
+      _core->db.SkipFlushOnThisLane();
+    } catch (const std::exception& e) {
+      std::cerr << "lane " << lane << " keeps waiting for the disk: " << e.what() << std::endl;
+    }
+  });
   _threads.emplace_back([this] { StrandPool::Run(_gameContext); });
   for (auto& context : _netContexts) _threads.emplace_back([&context] { StrandPool::Run(*context); });
   return _port;

@@ -36,6 +36,8 @@ class StrandPool : public MatchStrands {
   void Stop();
   // The lanes a database needs for this pool (its own and the lobby's).
   std::size_t Lanes() const { return 1 + 2 * _strands.size(); }
+  // A strand's own lane, not a money lane nor the lobby's: never give it a chip movement.
+  bool IsStrandLane(std::size_t lane) const { return lane >= 1 && lane <= _strands.size(); }
 
   // Runs the context until it runs out of work or is stopped; a handler that throws is logged
   // and the context goes on with the next one.

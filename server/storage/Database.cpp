@@ -85,6 +85,11 @@ Database::~Database() {
 
 void Database::UseLane(std::size_t lane) { tLane = lane; }
 
+void Database::SkipFlushOnThisLane() {
+  auto lock = Lock();
+  if (Kind() == DatabaseEngine::Kind::Postgres) Exec("SET synchronous_commit TO OFF");
+}
+
 Database::Lane& Database::Current() { return *_lanes[tLane < _lanes.size() ? tLane : 0]; }
 
 std::int64_t Database::PreparedCount() const {

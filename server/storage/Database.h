@@ -77,6 +77,12 @@ class Database {
   std::size_t LaneCount() const { return _lanes.size(); }
   // The lane of the calling thread from now on (one past the last: lane 0).
   static void UseLane(std::size_t lane);
+  // From now on the calling thread's lane commits without waiting for PostgreSQL to flush its
+  // log to the disk: its commits survive a crash of this server, but a crash of the database's
+  // machine may take back its last moments of commits (each whole or not at all). For a lane
+  // whose work a restart can do without, never one that moves chips. SQLite (WAL, synchronous
+  // NORMAL) commits that way already.
+  void SkipFlushOnThisLane();
   // How many statements the engine has prepared: once per distinct SQL text, plus one for each
   // use of a text while an earlier statement of it is still in use.
   std::int64_t PreparedCount() const;

@@ -11,10 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "TestDatabase.h"
 #include "core/TempDir.h"
 #include "storage/Database.h"
 
 TEST(SqliteFile, ManyWritersPastTheCheckpointsLoseNothingThroughAReopen) {
+  if (TestDatabase::OnPostgres()) GTEST_SKIP() << "a SQLite file's own";
   TempDir dir;
   const std::string path = (dir.path() / "load.db").string();
   constexpr int kThreads = 3;
@@ -65,6 +67,7 @@ TEST(SqliteFile, ManyWritersPastTheCheckpointsLoseNothingThroughAReopen) {
 }
 
 TEST(SqliteFile, TheLogStaysBoundedUnderAWriterThatNeverPauses) {
+  if (TestDatabase::OnPostgres()) GTEST_SKIP() << "a SQLite file's own";
   // Match states saved one after another with no gap: the checkpoints beside the commits must
   // still fold the log back and let it start over, or it grows by a page for every commit (a
   // checkpointer that only ever ran beside the writer left it at 124 MB here).

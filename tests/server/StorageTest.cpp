@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "TestDatabase.h"
 #include "storage/AccountStore.h"
@@ -129,6 +131,31 @@ TEST(Storage, TransactionsRollBackUnlessCommittedAndNestedOnesAsSavepoints) {
   EXPECT_TRUE(books.bank.Credit(a, -10, "fine", std::string("f1")));
   EXPECT_EQ(books.bank.Balance(a), 0);
   EXPECT_EQ(books.bank.LedgerSum(a), 0);
+}
+
+TEST(Storage, ALaneThatSkipsTheFlushLeavesTheOtherLanesWaitingForIt) {
+  if (!TestDatabase::OnPostgres()) GTEST_SKIP() << "SQLite's commits never wait for the disk here";
+  Server::Database db(TestDatabase::Fresh(), 3);
+  auto settingOn = [&db](std::size_t lane) {
+    std::string value;
+    std::thread([&] {
+      Server::Database::UseLane(lane);
+      auto lock = db.Lock();
+      auto s = db.Prepare("SHOW synchronous_commit");
+      if (s.Step()) value = s.Text(0);
+    }).join();
+    return value;
+  };
+  const std::string durable = settingOn(0);
+  ASSERT_NE(durable, "off");
+  std::thread([&db] {
+    Server::Database::UseLane(1);
+    db.SkipFlushOnThisLane();
+  }).join();
+  EXPECT_EQ(settingOn(1), "off");
+  // The lobby's lane and the money lane, whose commits move chips, still wait for the disk.
+  EXPECT_EQ(settingOn(0), durable);
+  EXPECT_EQ(settingOn(2), durable);
 }
 
 TEST(Storage, MigrationsRunOnceAndAReopenedDatabaseKeepsItsData) {

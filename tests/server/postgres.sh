@@ -23,9 +23,12 @@ case "$action" in
     port=$(python3 "$(dirname "$0")/free_port.py")
     as_owner "$BIN/initdb" -D "$folder/data" -U zarvento --pwfile="$folder/password" --auth=scram-sha-256 \
       -E UTF8 --locale=C.UTF-8 >"$folder/initdb.log" 2>&1 || { cat "$folder/initdb.log" >&2; exit 1; }
-    # A test database: losing it in a power cut costs nothing, so nothing waits for the disk.
+    # A test database: losing it in a power cut costs nothing, so nothing waits for the disk;
+    # PG_DURABLE=1 keeps PostgreSQL's own durable settings, for benchmarks.
+    durability="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    if [ "${PG_DURABLE:-0}" = 1 ]; then durability=""; fi
     as_owner "$BIN/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-      -o "-p $port -k $folder -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+      -o "-p $port -k $folder -c listen_addresses=127.0.0.1 $durability -c max_connections=200" \
       start >/dev/null || { cat "$folder/server.log" >&2; exit 1; }
     umask 077
     echo "postgresql://zarvento:$password@127.0.0.1:$port/postgres" >"$state/uri"
