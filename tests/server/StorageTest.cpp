@@ -136,26 +136,26 @@ TEST(Storage, TransactionsRollBackUnlessCommittedAndNestedOnesAsSavepoints) {
 TEST(Storage, ALaneThatSkipsTheFlushLeavesTheOtherLanesWaitingForIt) {
   if (!TestDatabase::OnPostgres()) GTEST_SKIP() << "SQLite's commits never wait for the disk here";
   Server::Database db(TestDatabase::Fresh(), 3);
-  auto settingOn = [&db](std::size_t lane) {
+  auto onLane = [&db](std::size_t lane, const std::string& sql) {
     std::string value;
     std::thread([&] {
       Server::Database::UseLane(lane);
       auto lock = db.Lock();
-      auto s = db.Prepare("SHOW synchronous_commit");
+      auto s = db.Prepare(sql);
       if (s.Step()) value = s.Text(0);
     }).join();
     return value;
   };
-  const std::string durable = settingOn(0);
-  ASSERT_NE(durable, "off");
+  // The tests' own PostgreSQL never waits for the disk: every lane starts as a durable one would.
+  for (std::size_t lane = 0; lane < 3; ++lane) onLane(lane, "SET synchronous_commit TO on");
   std::thread([&db] {
     Server::Database::UseLane(1);
     db.SkipFlushOnThisLane();
   }).join();
-  EXPECT_EQ(settingOn(1), "off");
+  EXPECT_EQ(onLane(1, "SHOW synchronous_commit"), "off");
   // The lobby's lane and the money lane, whose commits move chips, still wait for the disk.
-  EXPECT_EQ(settingOn(0), durable);
-  EXPECT_EQ(settingOn(2), durable);
+  EXPECT_EQ(onLane(0, "SHOW synchronous_commit"), "on");
+  EXPECT_EQ(onLane(2, "SHOW synchronous_commit"), "on");
 }
 
 TEST(Storage, MigrationsRunOnceAndAReopenedDatabaseKeepsItsData) {
