@@ -68,7 +68,7 @@ SqliteEngine::SqliteEngine(const std::string& path) {
   if (path != ":memory:" && !path.empty()) {
     // SQLite would checkpoint inside the commit that fills the WAL past 1000 pages, while this
     // connection (and the lock every thread shares for it) waits for the file's fsync; on a busy
-    // disk that stalled every match for hundreds of milliseconds. The checkpointer does it beside.
+    // disk that held up every match's throws for tens of milliseconds. The checkpointer does it beside.
     Exec("PRAGMA wal_autocheckpoint=0");
     sqlite3_wal_hook(_db, &SqliteEngine::OnCommit, this);
     _checkpointer = std::thread([this, path] { Checkpoints(path); });
