@@ -67,8 +67,8 @@ SqliteEngine::SqliteEngine(const std::string& path) {
   Exec("PRAGMA foreign_keys=ON");
   if (path != ":memory:" && !path.empty()) {
     // SQLite would checkpoint inside the commit that fills the WAL past 1000 pages, while this
-    // connection (and the lock every thread shares for it) waits for the file's fsync; on a busy
-    // disk that held up every match's throws for tens of milliseconds. The checkpointer does it beside.
+    // connection (and the lock every thread shares for it) waits for the file's fsync: that held
+    // up every match's throws for tens of milliseconds. The checkpointer does it beside.
     Exec("PRAGMA wal_autocheckpoint=0");
     sqlite3_wal_hook(_db, &SqliteEngine::OnCommit, this);
     _checkpointer = std::thread([this, path] { Checkpoints(path); });
@@ -146,9 +146,8 @@ void SqliteEngine::Checkpoints(std::string path) {
     // PASSIVE: copies what no reader still needs and never waits for a writer, so the commits go
     // on meanwhile; what it leaves is taken at the next pass, or by a commit.
     const std::uint64_t generation = _logGeneration.load();
-    int log = 0;
     int copied = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, &copied);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) std::cerr << "checkpoint failed: " << sqlite3_errmsg(db) << std::endl;
     _lastPass = generation << 32 | static_cast<std::uint32_t>(rc == SQLITE_OK && copied > 0 ? copied : 0);
     lock.lock();
