@@ -402,27 +402,45 @@ pid_t StartServer(const std::string& binary, const std::string& dataDir, const O
   return pid;
 }
 
+// Signs in `count` new devices over one kept-alive connection. A connection the server drops is
+// opened again and the device asked for again (signing in twice gives the same account); a server
+// that cannot be reached three times in a row ends the run with what went wrong.
 std::vector<std::pair<std::string, std::string>> Authenticate(int port, int count) {
   net::io_context ioc;
-  beast::tcp_stream stream(ioc);
-  stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+  std::optional<beast::tcp_stream> stream;
   const std::string credentials = "defaultkey:";
   std::string encoded(beast::detail::base64::encoded_size(credentials.size()), '\0');
   encoded.resize(beast::detail::base64::encode(encoded.data(), credentials.data(), credentials.size()));
   std::vector<std::pair<std::string, std::string>> tokens;
   const std::string run = std::to_string(::getpid()) + "-" + std::to_string(Clock::now().time_since_epoch().count());
-  for (int i = 0; i < count; ++i) {
-    http::request<http::string_body> request{http::verb::post, "/v1/auth/device", 11};
-    request.set(http::field::host, "127.0.0.1");
-    request.set(http::field::authorization, "Basic " + encoded);
-    request.body() = json{{"id", "load-" + run + "-" + std::to_string(i)}, {"create", true}}.dump();
-    request.prepare_payload();
-    http::write(stream, request);
-    beast::flat_buffer buffer;
-    http::response<http::string_body> response;
-    http::read(stream, buffer, response);
-    auto answer = json::parse(response.body());
-    tokens.emplace_back(answer["token"], answer["user_id"]);
+  int failuresInARow = 0;
+  for (int i = 0; i < count;) {
+    try {
+      if (!stream) {
+        stream.emplace(ioc);
+        stream->connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+      }
+      http::request<http::string_body> request{http::verb::post, "/v1/auth/device", 11};
+      request.set(http::field::host, "127.0.0.1");
+      request.set(http::field::authorization, "Basic " + encoded);
+      request.body() = json{{"id", "load-" + run + "-" + std::to_string(i)}, {"create", true}}.dump();
+      request.prepare_payload();
+      http::write(*stream, request);
+      beast::flat_buffer buffer;
+      http::response<http::string_body> response;
+      http::read(*stream, buffer, response);
+      if (response.result() != http::status::ok)
+        throw std::runtime_error("HTTP " + std::to_string(response.result_int()) + ": " + response.body());
+      auto answer = json::parse(response.body());
+      tokens.emplace_back(answer.at("token").get<std::string>(), answer.at("user_id").get<std::string>());
+      if (!response.keep_alive()) stream.reset();
+      failuresInARow = 0;
+      ++i;
+    } catch (const std::exception& e) {
+      std::cerr << "sign-in of device " << i << " failed: " << e.what() << std::endl;
+      stream.reset();
+      if (++failuresInARow == 3) throw;
+    }
   }
   return tokens;
 }
@@ -567,7 +585,17 @@ int main(int argc, char** argv) {
   }
 
   const auto authStart = Clock::now();
-  auto tokens = Authenticate(options.port, options.sockets + (options.flood > 0 ? 1 : 0));
+  std::vector<std::pair<std::string, std::string>> tokens;
+  try {
+    tokens = Authenticate(options.port, options.sockets + (options.flood > 0 ? 1 : 0));
+  } catch (const std::exception& e) {
+    std::cerr << "cannot sign the devices in: " << e.what() << std::endl;
+    if (server > 0) {
+      kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
+    }
+    return 1;
+  }
   const double authSeconds = std::chrono::duration<double>(Clock::now() - authStart).count();
   const long rssBefore = server > 0 ? StatusValue(server, "VmRSS:") : -1;
 
