@@ -3,7 +3,9 @@
 // not a buyer) is signed in with the given rooms, the scene is built and the intro cover has
 // lifted off the menu. It holds a ProcessState as its first member, so every test starts from a
 // fresh process and leaves nothing behind; TearDown resets the process state before the assembly
-// goes, since the scene's objects point at the managers the assembly owns.
+// goes, since the scene's objects point at the managers the assembly owns. Each test has a
+// preference store of its own: what one test's screens remember (a popup already offered, say)
+// never shows up in the next one run by the same process.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,11 +15,13 @@
 #include <nlohmann/json.hpp>
 
 #include "SceneAssembly.h"
+#include "core/TempDir.h"
 #include "core/TableManager.h"
 #include "core/UserModel.h"
 #include "core/UserModelManager.h"
 #include "net/NetworkManager.h"
 #include "platform/gameserver/ScriptedClient.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "support/ProcessState.h"
@@ -25,7 +29,10 @@
 class AssembledSceneTest : public ::testing::Test {
  protected:
   ProcessState processState;
+  TempDir prefsDir;
   std::unique_ptr<SceneAssembly> scene;
+
+  AssembledSceneTest() { PlayerPrefs::Open((prefsDir.path() / "prefs.db").string()); }
 
   // The login answer for the player; `userData` and `value` add to (or replace) its user_data
   // fields and its stored value.
@@ -60,6 +67,7 @@ class AssembledSceneTest : public ::testing::Test {
   void TearDown() override {
     ProcessState::Reset();
     scene.reset();
+    PlayerPrefs::Close();
   }
 
   static bool Shown(const std::string& path) {
