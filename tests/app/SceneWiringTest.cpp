@@ -36,15 +36,10 @@ namespace {
 class SceneWiringTest : public AssembledSceneTest {
  protected:
   void SetUp() override {
-    PlayerPrefs::DeleteKey("match_id");
     // Signed in: the intro cover has lifted off the menu.
     Assemble(Login({"Çaylak-100-1000", "Usta-1000-5000", "Kral-10000-50000"}));
   }
 
-  void TearDown() override {
-    AssembledSceneTest::TearDown();
-    PlayerPrefs::DeleteKey("match_id");
-  }
   // A finger on the middle of the element: what takes the tap there, and the tap itself.
   static Vector2 Centre(const std::string& path) {
     GameObject* o = Scene::Find(path);
